@@ -1,0 +1,182 @@
+#include "console/console.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "console/number_text.h"
+#include "runtime/device_fault_error.h"
+#include "runtime/run_time_error.h"
+
+namespace zarvell {
+
+namespace {
+
+constexpr std::uint8_t CR = 13;
+constexpr std::uint8_t LF = 10;
+constexpr int MAX_FIELD = 255;  // the console's sizes are 8-bit fields
+
+bool is_line_break(std::uint8_t c) { return c == CR || c == LF; }
+
+std::span<const std::uint8_t> bytes_of(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+}  // namespace
+
+Console::Console(platform::Display& display, platform::Streams& streams)
+    : display_(display), streams_(streams) {}
+
+void Console::start_console() {
+    output_redirected_ = !streams_.stdout_is_console();
+    line_width_ = std::clamp(display_.columns(), 1, MAX_FIELD);
+    // Row R lies outside the text area, so at least two rows are needed.
+    screen_rows_ = std::clamp(display_.rows(), 2, MAX_FIELD);
+    stream_column_ = 1;
+    if (!output_redirected_ || streams_.stdin_is_console()) {
+        const platform::CellPosition at = display_.start_cursor();
+        cursor_row_ = std::clamp(at.row, 1, screen_rows_);
+        cursor_column_ = std::clamp(at.column, 1, line_width_);
+        if (cursor_row_ == screen_rows_) {
+            cursor_row_ = screen_rows_ - 1;
+            display_.scroll_up(1, screen_rows_ - 1);
+            screen_used_ = true;
+        }
+        if (!output_redirected_) {
+            display_.hide_cursor();
+            sync_display_cursor();
+            screen_used_ = true;
+        }
+        display_.flush();
+    }
+}
+
+void Console::end_console() {
+    if (!screen_used_) return;
+    sync_display_cursor();
+    display_.restore_cursor();
+    display_.flush();
+}
+
+std::uint8_t Console::column() const {
+    return static_cast<std::uint8_t>(output_redirected_ ? stream_column_ - 1 : cursor_column_ - 1);
+}
+
+void Console::place_item(std::size_t length) {
+    const std::size_t pos = column();
+    if (pos + length > static_cast<std::size_t>(line_width_) && pos > 0) end_line();
+}
+
+void Console::print_text(std::string_view text, bool end) {
+    place_item(text.size());
+    put_text(text);
+    if (end) end_line();
+}
+
+void Console::print_single(float x, bool end) {
+    const std::string item = format_single(x) + ' ';
+    place_item(item.size());
+    put_text(item);
+    if (end) end_line();
+}
+
+void Console::put_char(std::uint8_t c) {
+    const std::uint8_t one[1] = {c};
+    if (output_redirected_) stream_text(one);
+    else screen_text(one);
+}
+
+void Console::put_text(std::string_view text) {
+    if (text.empty()) return;
+    if (output_redirected_) stream_text(bytes_of(text));
+    else screen_text(bytes_of(text));
+}
+
+void Console::end_line() { put_char(CR); }
+
+void Console::put_char_to_screen(std::uint8_t c) {
+    const std::uint8_t one[1] = {c};
+    screen_text(one);
+}
+
+void Console::put_text_to_screen(std::span<const std::uint8_t> text) {
+    if (!text.empty()) screen_text(text);
+}
+
+void Console::stream_text(std::span<const std::uint8_t> text) {
+    std::vector<std::uint8_t> out;
+    out.reserve(text.size() + 8);
+    for (const std::uint8_t c : text) {
+        if (is_line_break(c)) {
+            out.push_back(CR);
+            out.push_back(LF);
+            stream_column_ = 1;
+        } else {
+            out.push_back(c);
+            // Stream mode never breaks a line by itself; the column saturates
+            // at what its 8-bit field can hold.
+            stream_column_ = std::min(stream_column_ + 1, MAX_FIELD + 1);
+        }
+    }
+    // A refused or short write loses characters and the game goes on; only a
+    // device or medium fault is an error.
+    const platform::IoResult written = streams_.write_stdout(out);
+    if (platform::is_device_fault(written.reason)) raise_error(device_fault_error(written.reason));
+}
+
+void Console::screen_text(std::span<const std::uint8_t> text) {
+    screen_used_ = true;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (is_line_break(text[i])) {
+            advance_line();
+            ++i;
+            continue;
+        }
+        if (cursor_column_ > line_width_) advance_line();
+        // The printable run that fits in the rest of the row goes in one pass.
+        const std::size_t room = static_cast<std::size_t>(line_width_ - cursor_column_ + 1);
+        std::size_t end = i;
+        while (end < text.size() && end - i < room && !is_line_break(text[end])) ++end;
+        display_.put_run({cursor_row_, cursor_column_}, text.subspan(i, end - i));
+        cursor_column_ += static_cast<int>(end - i);
+        i = end;
+    }
+    sync_display_cursor();
+    display_.flush();
+}
+
+void Console::advance_line() {
+    cursor_column_ = 1;
+    if (cursor_row_ >= screen_rows_ - 1) {
+        cursor_row_ = screen_rows_ - 1;
+        display_.scroll_up(1, screen_rows_ - 1);
+    } else {
+        ++cursor_row_;
+    }
+}
+
+void Console::sync_display_cursor() { display_.set_cursor({cursor_row_, cursor_column_}); }
+
+void Console::move_cursor(int row, int column) {
+    cursor_row_ = std::clamp(row, 1, screen_rows_ - 1);
+    cursor_column_ = std::clamp(column, 1, line_width_ + 1);
+    screen_used_ = true;
+    sync_display_cursor();
+    display_.flush();
+}
+
+void Console::leave_full_row() {
+    if (cursor_column_ <= line_width_) return;
+    screen_used_ = true;
+    advance_line();
+    sync_display_cursor();
+    display_.flush();
+}
+
+void Console::next_row_without_scroll() {
+    cursor_column_ = 1;
+    if (cursor_row_ < screen_rows_ - 1) ++cursor_row_;
+}
+
+}  // namespace zarvell

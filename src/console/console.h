@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/display.h"
+#include "platform/streams.h"
+
+namespace zarvell {
+
+// The one output object: places items on lines and writes characters either
+// to the screen (cursor, full-row wait, scrolling of the text area) or, when
+// standard output is redirected, as bytes with CR LF line ends.
+class Console {
+public:
+    Console(platform::Display& display, platform::Streams& streams);
+
+    // Called once, before any output.
+    void start_console();
+    // Hands the display back: cursor where the output stopped, shown again.
+    void end_console();
+
+    void print_text(std::string_view text, bool end);
+    void print_single(float x, bool end);
+    void put_char(std::uint8_t c);
+    void put_text(std::string_view text);
+    void end_line();
+    void put_char_to_screen(std::uint8_t c);
+    // put_char_to_screen for each character, the printable runs in one pass.
+    void put_text_to_screen(std::span<const std::uint8_t> text);
+
+    // Characters already on the current line (0..W).
+    std::uint8_t column() const;
+    bool output_redirected() const { return output_redirected_; }
+    int line_width() const { return line_width_; }
+    int screen_rows() const { return screen_rows_; }
+    int cursor_row() const { return cursor_row_; }
+    int cursor_column() const { return cursor_column_; }
+    // Moves the console's cursor (and the display's) without writing.
+    void move_cursor(int row, int column);
+    // Brings a cursor waiting behind a full row to the start of the next row.
+    void leave_full_row();
+    // Moves the cursor to the start of the next row without scrolling, as the
+    // operating system's console output does after a line break.
+    void next_row_without_scroll();
+
+    platform::Display& display() { return display_; }
+
+private:
+    void screen_text(std::span<const std::uint8_t> text);
+    void stream_text(std::span<const std::uint8_t> text);
+    void advance_line();
+    void sync_display_cursor();
+    void place_item(std::size_t length);
+
+    platform::Display& display_;
+    platform::Streams& streams_;
+    bool output_redirected_ = false;
+    bool screen_used_ = false;
+    // Kept as int: a terminal may be wider or taller than an 8-bit field, and
+    // the sizes are clamped to 255 at start so the fields' ranges still hold.
+    int line_width_ = 80;
+    int screen_rows_ = 25;
+    int cursor_row_ = 1;
+    int cursor_column_ = 1;
+    int stream_column_ = 1;
+};
+
+}  // namespace zarvell

@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+
+namespace zarvell::platform {
+
+// A key as a PC keyboard reports it: a character code, or code 0 with the
+// scan code of a key without a character. Ctrl-Break is code 0, scan 0.
+struct Key {
+    std::uint8_t code = 0;
+    std::uint8_t scan = 0;
+    friend bool operator==(const Key&, const Key&) = default;
+};
+
+enum class KeyStatus : std::uint8_t {
+    key,      // a key was read
+    brk,      // a break arrived from outside (a signal): act as Ctrl-Break
+    gone,     // the keyboard is gone (hang-up): no key will ever come
+};
+
+struct KeyRead {
+    KeyStatus status = KeyStatus::key;
+    Key key{};
+};
+
+class Keyboard {
+public:
+    virtual ~Keyboard() = default;
+    virtual bool key_waiting() = 0;
+    // Waits for one key.
+    virtual KeyRead read_key() = 0;
+    // Discards every key typed so far.
+    virtual void flush_keys() = 0;
+};
+
+}  // namespace zarvell::platform

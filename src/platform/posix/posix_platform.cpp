@@ -1,0 +1,67 @@
+#include "platform/posix/posix_platform.h"
+
+#include <unistd.h>
+
+#include "platform/posix/posix_display.h"
+#include "platform/posix/posix_streams.h"
+
+namespace zarvell::platform::posix {
+
+namespace {
+
+// Stand-ins for the services that are not built yet.
+class NoKeyboard : public Keyboard {
+public:
+    bool key_waiting() override { return false; }
+    KeyRead read_key() override { return {KeyStatus::gone, {}}; }
+    void flush_keys() override {}
+};
+class NoClock : public Clock {
+public:
+    TimeOfDay now() override { return {}; }
+};
+class NoFiles : public FileSystem {
+public:
+    ResolveResult resolve(std::string_view) override { return {{}, Reason::other}; }
+    OpenResult open(const std::string&, Access) override { return {-1, Reason::other}; }
+    Reason create(const std::string&) override { return Reason::other; }
+    Reason close(FileHandle) override { return Reason::other; }
+    Reason seek(FileHandle, std::int64_t) override { return Reason::other; }
+    IoResult read(FileHandle, std::span<std::uint8_t>) override { return {0, Reason::other}; }
+    IoResult write(FileHandle, std::span<const std::uint8_t>) override { return {0, Reason::other}; }
+    bool is_character_device(FileHandle) override { return false; }
+    Reason set_raw_mode(FileHandle) override { return Reason::other; }
+};
+class NoProcess : public Process {
+public:
+    void start() override {}
+    void restore() override {}
+    void pause() override {}
+};
+
+int terminal_fd() {
+    if (isatty(1) == 1) return 1;
+    if (isatty(0) == 1) return 0;
+    return -1;
+}
+
+}  // namespace
+
+struct PosixPlatform::Services {
+    PosixDisplay display{terminal_fd()};
+    NoKeyboard keyboard;
+    PosixStreams streams;
+    NoClock clock;
+    NoFiles files;
+    NoProcess process;
+};
+
+PosixPlatform::PosixPlatform() : services_(std::make_unique<Services>()) {}
+PosixPlatform::~PosixPlatform() = default;
+
+Platform PosixPlatform::view() {
+    Services& s = *services_;
+    return {s.display, s.keyboard, s.streams, s.clock, s.files, s.process};
+}
+
+}  // namespace zarvell::platform::posix

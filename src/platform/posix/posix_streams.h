@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/streams.h"
+
+namespace zarvell::platform::posix {
+
+class PosixStreams : public Streams {
+public:
+    PosixStreams();
+    bool stdin_is_console() override { return stdin_console_; }
+    bool stdout_is_console() override { return stdout_console_; }
+    IoResult write_stdout(std::span<const std::uint8_t> bytes) override;
+    ByteRead read_stdin_byte() override;
+
+private:
+    bool stdin_console_;
+    bool stdout_console_;
+};
+
+}  // namespace zarvell::platform::posix

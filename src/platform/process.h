@@ -1,0 +1,20 @@
+#pragma once
+
+namespace zarvell::platform {
+
+// What the program changes in its process and terminal at start, and gives
+// back at the end.
+class Process {
+public:
+    virtual ~Process() = default;
+    // Notes the terminal's modes and the signal dispositions, then takes the
+    // terminal (raw input, no break signal from the keys) and installs the
+    // handlers for termination, stop and crash signals.
+    virtual void start() = 0;
+    // Gives back everything `start` changed. Safe to call more than once.
+    virtual void restore() = 0;
+    // The fixed pause before the key of the end sequence is awaited.
+    virtual void pause() = 0;
+};
+
+}  // namespace zarvell::platform

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <span>
+
+#include "platform/reason.h"
+
+namespace zarvell::platform {
+
+enum class ByteStatus : std::uint8_t {
+    byte,   // a byte was read
+    end,    // standard input has no more bytes
+    brk,    // a break arrived from outside (a signal) before a byte came
+};
+
+struct ByteRead {
+    ByteStatus status = ByteStatus::byte;
+    std::uint8_t byte = 0;
+};
+
+// Standard input and output as the program's own streams.
+class Streams {
+public:
+    virtual ~Streams() = default;
+    // Asked once at start: is the stream the console (a terminal)?
+    virtual bool stdin_is_console() = 0;
+    virtual bool stdout_is_console() = 0;
+    // One request; the count written and, when short, why. A refusal that is
+    // not a device or medium fault is `Reason::other`.
+    virtual IoResult write_stdout(std::span<const std::uint8_t> bytes) = 0;
+    virtual ByteRead read_stdin_byte() = 0;
+};
+
+}  // namespace zarvell::platform

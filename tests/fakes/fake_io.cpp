@@ -1,0 +1,56 @@
+#include "fakes/fake_io.h"
+
+namespace zarvell::fakes {
+
+platform::IoResult FakeStreams::write_stdout(std::span<const std::uint8_t> bytes) {
+    ++writes;
+    if (fail_writes > 0) {
+        --fail_writes;
+        return {0, fail_reason};
+    }
+    out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return {bytes.size(), platform::Reason::ok};
+}
+
+platform::ByteRead FakeStreams::read_stdin_byte() {
+    if (break_before >= 0 && in_pos == static_cast<std::size_t>(break_before)) {
+        break_before = -1;
+        return {platform::ByteStatus::brk, 0};
+    }
+    if (in_pos >= in.size()) return {platform::ByteStatus::end, 0};
+    return {platform::ByteStatus::byte, static_cast<std::uint8_t>(in[in_pos++])};
+}
+
+bool FakeKeyboard::key_waiting() { return !script.empty() && script.front().typed_ahead; }
+
+platform::KeyRead FakeKeyboard::read_key() {
+    ++reads;
+    // An empty script is a keyboard that went away, so no test can hang.
+    if (script.empty()) return {platform::KeyStatus::gone, {}};
+    const platform::KeyRead k = script.front().read;
+    script.pop_front();
+    return k;
+}
+
+void FakeKeyboard::flush_keys() {
+    ++flushes;
+    while (!script.empty() && script.front().typed_ahead) script.pop_front();
+}
+
+void FakeKeyboard::type(const std::string& chars) {
+    for (const char c : chars) press({static_cast<std::uint8_t>(c), 0}, false);
+}
+
+void FakeKeyboard::paste(const std::string& chars) {
+    for (const char c : chars) press({static_cast<std::uint8_t>(c), 0}, true);
+}
+
+void FakeKeyboard::press(platform::Key key, bool typed_ahead) {
+    script.push_back({{platform::KeyStatus::key, key}, typed_ahead});
+}
+
+void FakeKeyboard::break_from_outside() { script.push_back({{platform::KeyStatus::brk, {}}, false}); }
+
+void FakeKeyboard::hang_up() { script.push_back({{platform::KeyStatus::gone, {}}, false}); }
+
+}  // namespace zarvell::fakes

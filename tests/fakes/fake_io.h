@@ -1,0 +1,86 @@
+#pragma once
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/process.h"
+#include "platform/streams.h"
+
+namespace zarvell::fakes {
+
+// Standard streams in memory: stdout is a byte sink, stdin a script of bytes.
+class FakeStreams : public platform::Streams {
+public:
+    bool stdin_is_console() override { return stdin_console; }
+    bool stdout_is_console() override { return stdout_console; }
+    platform::IoResult write_stdout(std::span<const std::uint8_t> bytes) override;
+    platform::ByteRead read_stdin_byte() override;
+
+    bool stdin_console = false;
+    bool stdout_console = false;
+    std::string out;          // every byte written to stdout
+    int writes = 0;           // write requests
+    std::string in;           // what stdin still holds
+    std::size_t in_pos = 0;
+    // A break from outside before stdin byte number `break_before` (0-based).
+    long break_before = -1;
+    // Fail the next write(s) with this reason, writing nothing.
+    platform::Reason fail_reason = platform::Reason::ok;
+    int fail_writes = 0;
+};
+
+// A scripted keyboard. A key is either typed ahead (already waiting when the
+// editor asks) or arrives later (the editor sees no key waiting before it).
+class FakeKeyboard : public platform::Keyboard {
+public:
+    bool key_waiting() override;
+    platform::KeyRead read_key() override;
+    // Drops the keys already waiting; keys that arrive later stay.
+    void flush_keys() override;
+
+    // Characters typed one at a time, each arriving after the last is handled.
+    void type(const std::string& chars);
+    // Characters that are all waiting at once, as from a paste.
+    void paste(const std::string& chars);
+    void press(platform::Key key, bool typed_ahead = false);
+    void extended(std::uint8_t scan) { press({0, scan}); }
+    void break_from_outside();
+    void hang_up();
+
+    struct Entry {
+        platform::KeyRead read;
+        bool typed_ahead = false;
+    };
+    std::deque<Entry> script;
+    int reads = 0;
+    int flushes = 0;
+};
+
+class FakeClock : public platform::Clock {
+public:
+    platform::TimeOfDay now() override {
+        ++reads;
+        if (!schedule.empty()) {
+            time = schedule.front();
+            schedule.pop_front();
+        }
+        return time;
+    }
+    platform::TimeOfDay time{};
+    std::deque<platform::TimeOfDay> schedule;  // readings to give first, in order
+    int reads = 0;
+};
+
+class FakeProcess : public platform::Process {
+public:
+    void start() override { ++starts; }
+    void restore() override { ++restores; }
+    void pause() override { ++pauses; }
+    int starts = 0;
+    int restores = 0;
+    int pauses = 0;
+};
+
+}  // namespace zarvell::fakes

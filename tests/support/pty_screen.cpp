@@ -1,0 +1,205 @@
+#include "support/pty_screen.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+#include "support/run_binary.h"
+
+namespace zarvell::testing {
+
+namespace {
+
+int on_settermprop(VTermProp prop, VTermValue* val, void* user) {
+    auto* self = static_cast<PtyScreen*>(user);
+    if (prop == VTERM_PROP_CURSORVISIBLE) self->set_cursor_visible(val->boolean != 0);
+    if (prop == VTERM_PROP_CURSORSHAPE) self->set_cursor_shape(val->number);
+    return 1;
+}
+
+VTermScreenCallbacks screen_callbacks() {
+    VTermScreenCallbacks cb{};
+    cb.settermprop = on_settermprop;
+    return cb;
+}
+
+const VTermScreenCallbacks callbacks = screen_callbacks();
+
+}  // namespace
+
+void PtyScreen::on_output(const char* s, std::size_t len, void* user) {
+    // The emulator's answers (a cursor position report, say) go back to the game.
+    auto* self = static_cast<PtyScreen*>(user);
+    std::size_t done = 0;
+    while (done < len) {
+        const ssize_t n = write(self->master_, s + done, len - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+PtyScreen::PtyScreen(const Options& options) : rows_(options.rows), columns_(options.columns) {
+    vt_ = vterm_new(rows_, columns_);
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    vterm_screen_set_callbacks(screen_, &callbacks, this);
+    vterm_screen_reset(screen_, 1);
+    vterm_output_set_callback(vt_, &PtyScreen::on_output, this);
+    if (!options.before.empty()) feed(options.before.data(), options.before.size());
+
+    const std::string cwd = options.cwd.empty() ? make_temp_dir() : options.cwd;
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows_);
+    ws.ws_col = static_cast<unsigned short>(columns_);
+    pid_ = forkpty(&master_, nullptr, nullptr, &ws);
+    if (pid_ < 0) throw std::runtime_error("forkpty failed");
+    if (pid_ == 0) {
+        if (chdir(cwd.c_str()) != 0) _exit(120);
+        for (const std::string& e : options.env) putenv(const_cast<char*>(e.c_str()));
+        if (!options.preload.empty()) setenv("LD_PRELOAD", options.preload.c_str(), 1);
+        signal(SIGINT, SIG_DFL);
+        signal(SIGPIPE, SIG_DFL);
+        if (!options.shell_command.empty()) {
+            setenv("GAME", ZARVELL_BINARY, 1);
+            execl("/bin/sh", "sh", "-c", options.shell_command.c_str(), static_cast<char*>(nullptr));
+        } else {
+            execl(ZARVELL_BINARY, ZARVELL_BINARY, static_cast<char*>(nullptr));
+        }
+        _exit(121);
+    }
+}
+
+PtyScreen::~PtyScreen() {
+    if (!exited_ && pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+    vterm_free(vt_);
+}
+
+void PtyScreen::feed(const char* bytes, std::size_t n) {
+    raw_.append(bytes, n);
+    vterm_input_write(vt_, bytes, n);
+}
+
+void PtyScreen::send(const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void PtyScreen::pump(std::chrono::milliseconds for_time) {
+    const auto end = std::chrono::steady_clock::now() + for_time;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now()).count();
+        if (left <= 0) return;
+        pollfd p{master_, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
+        char buf[4096];
+        const ssize_t n = read(master_, buf, sizeof buf);
+        if (n > 0) feed(buf, static_cast<std::size_t>(n));
+        else {
+            // The slave side closed: the process has ended or is ending.
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return;
+        }
+    }
+}
+
+bool PtyScreen::wait_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        pump(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+bool PtyScreen::wait_for_text(const std::string& text, std::chrono::milliseconds timeout) {
+    return wait_until([&] { return screen_text().find(text) != std::string::npos; }, timeout);
+}
+
+int PtyScreen::wait_exit(std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!exited_) {
+        pump(std::chrono::milliseconds(10));
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            exited_ = true;
+            exit_status_ = status;
+            pump(std::chrono::milliseconds(20));
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= end) return -1;
+    }
+    return WIFEXITED(exit_status_) ? WEXITSTATUS(exit_status_) : -1;
+}
+
+std::string PtyScreen::row(int r) const {
+    std::string s;
+    for (int c = 0; c < columns_; ++c) {
+        VTermScreenCell cell{};
+        vterm_screen_get_cell(screen_, VTermPos{r - 1, c}, &cell);
+        const uint32_t ch = cell.chars[0];
+        if (ch == 0) s += ' ';
+        else if (ch < 0x80) s += static_cast<char>(ch);
+        else if (ch < 0x800) {
+            s += static_cast<char>(0xC0 | (ch >> 6));
+            s += static_cast<char>(0x80 | (ch & 0x3F));
+        } else {
+            s += static_cast<char>(0xE0 | (ch >> 12));
+            s += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (ch & 0x3F));
+        }
+    }
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+std::string PtyScreen::screen_text() const {
+    std::string s;
+    for (int r = 1; r <= rows_; ++r) s += row(r) + '\n';
+    return s;
+}
+
+int PtyScreen::cursor_row() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return pos.row + 1;
+}
+
+int PtyScreen::cursor_column() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return pos.col + 1;
+}
+
+bool PtyScreen::reverse_at(int r, int c) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{r - 1, c - 1}, &cell);
+    return cell.attrs.reverse != 0;
+}
+
+std::string PtyScreen::terminal_settings() const {
+    termios t{};
+    if (tcgetattr(master_, &t) != 0) return "unknown";
+    std::string s = std::to_string(t.c_iflag) + ':' + std::to_string(t.c_oflag) + ':' +
+                    std::to_string(t.c_cflag) + ':' + std::to_string(t.c_lflag);
+    for (int i = 0; i < NCCS; ++i) s += ':' + std::to_string(t.c_cc[i]);
+    return s;
+}
+
+}  // namespace zarvell::testing

@@ -1,0 +1,83 @@
+#pragma once
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace zarvell::testing {
+
+// The game in a pseudo-terminal behind a real terminal emulator (libvterm),
+// which answers the game's queries as a terminal would. What a person would
+// see is read off the emulator's screen.
+class PtyScreen {
+public:
+    struct Options {
+        int rows = 25;
+        int columns = 80;
+        std::string cwd;          // empty: a fresh temporary folder
+        std::string preload;      // a library for LD_PRELOAD
+        std::vector<std::string> env;  // "NAME=value" entries added
+        // Lines to put on the screen before the game starts, with the cursor
+        // left behind them (as a shell would leave it).
+        std::string before;
+        // Run the game through `sh -c` with this command line instead (for
+        // redirections); "$GAME" stands for the binary.
+        std::string shell_command;
+    };
+
+    explicit PtyScreen(const Options& options);
+    PtyScreen() : PtyScreen(Options{}) {}
+    ~PtyScreen();
+    PtyScreen(const PtyScreen&) = delete;
+    PtyScreen& operator=(const PtyScreen&) = delete;
+
+    void send(const std::string& bytes);
+    // Reads output for a while, feeding it to the emulator.
+    void pump(std::chrono::milliseconds for_time);
+    // Pumps until the predicate holds or the timeout passes; true if it held.
+    bool wait_until(const std::function<bool()>& done,
+                    std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+    bool wait_for_text(const std::string& text,
+                       std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+    // Waits for the process to end; its exit code, or -1 on a signal or timeout.
+    int wait_exit(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+    bool exited() const { return exited_; }
+    int pid() const { return pid_; }
+    int master_fd() const { return master_; }
+
+    std::string row(int r) const;          // 1-based, trailing blanks removed
+    std::string screen_text() const;       // all rows joined by '\n'
+    int cursor_row() const;                // 1-based
+    int cursor_column() const;             // 1-based
+    bool cursor_visible() const { return cursor_visible_; }
+    int cursor_shape() const { return cursor_shape_; }  // libvterm's VTERM_PROP_CURSORSHAPE
+    bool reverse_at(int r, int c) const;
+    std::string raw_output() const { return raw_; }
+    // The terminal's settings as `stty -g` would print them (from the master).
+    std::string terminal_settings() const;
+
+private:
+    void feed(const char* bytes, std::size_t n);
+    static void on_output(const char* s, std::size_t len, void* user);
+
+    VTerm* vt_ = nullptr;
+    VTermScreen* screen_ = nullptr;
+    int master_ = -1;
+    int pid_ = -1;
+    bool exited_ = false;
+    int exit_status_ = 0;
+    bool cursor_visible_ = true;
+    int cursor_shape_ = 1;
+    std::string raw_;
+    int rows_;
+    int columns_;
+public:
+    // libvterm callbacks reach these.
+    void set_cursor_visible(bool v) { cursor_visible_ = v; }
+    void set_cursor_shape(int s) { cursor_shape_ = s; }
+};
+
+}  // namespace zarvell::testing
