@@ -2,34 +2,241 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "fakes/fake_platform.h"
+#include "runtime/run_time_error.h"
 
 namespace zarvell {
 namespace {
 
 using fakes::FakePlatform;
 
+// A console on a redirected standard output.
 struct StreamConsole : ::testing::Test {
     FakePlatform p;
     Console console{p.display, p.streams};
     void SetUp() override { console.start_console(); }
 };
 
-TEST_F(StreamConsole, LineEndsAreCrLfAndNumbersKeepTheirBlanks) {
+// A console on an 80x25 screen whose cursor starts at the top left.
+struct ScreenConsole : ::testing::Test {
+    FakePlatform p;
+    Console console{p.display, p.streams};
+    void SetUp() override {
+        p.streams.stdout_console = true;
+        p.streams.stdin_console = true;
+        console.start_console();
+    }
+};
+
+TEST_F(StreamConsole, LineEndsAreCrLfAndANumberKeepsBothBlanks) {
     console.print_text("money: $", false);
     console.print_single(5000.0f, true);
-    EXPECT_EQ(p.streams.out, "money: $ 5000 \r\n");
+    console.print_text("winning numbers!:", false);
+    console.print_single(12.0f, false);
+    console.print_single(7.0f, true);
+    EXPECT_EQ(p.streams.out, "money: $ 5000 \r\nwinning numbers!: 12  7 \r\n");
     EXPECT_EQ(console.column(), 0);
 }
 
-TEST_F(StreamConsole, ItemThatWouldOverrunStartsANewLine) {
-    // Column 75 of 80: six characters do not fit, five do.
-    console.put_text(std::string(75, 'x'));
-    console.print_single(500.0f, false);
-    EXPECT_EQ(p.streams.out, std::string(75, 'x') + " 500 ");
-    console.put_text("");
-    p.streams.out.clear();
-    StreamConsole::TearDown();
+struct PlacementCase {
+    int column;           // characters already on the line
+    float number;
+    bool new_line_first;  // the item goes to the next line
+};
+
+class StreamPlacement : public StreamConsole, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(StreamPlacement, AnItemNeverStartsOnALineItWouldOverrun) {
+    const PlacementCase c = GetParam();
+    const std::string before(static_cast<std::size_t>(c.column), 'x');
+    console.put_text(before);
+    console.print_single(c.number, false);
+    const std::string item = c.number == 5000.0f ? " 5000 " : " 500 ";
+    EXPECT_EQ(p.streams.out, before + (c.new_line_first ? "\r\n" : "") + item);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StreamPlacement,
+                         ::testing::Values(PlacementCase{75, 5000.0f, true},   // 81 > 80
+                                           PlacementCase{75, 500.0f, false},   // exactly fills
+                                           PlacementCase{74, 5000.0f, false},  // exactly fills
+                                           PlacementCase{0, 5000.0f, false}));
+
+TEST_F(StreamConsole, AnItemLongerThanTheLineAtColumnZeroStaysOnOneLine) {
+    const std::string long_item(100, 'y');
+    console.print_text(long_item, false);
+    console.print_text("z", true);
+    EXPECT_EQ(p.streams.out, long_item + "\r\nz\r\n");
+}
+
+TEST_F(StreamConsole, EmptyTextWritesNothingOrOnlyTheLineEnd) {
+    console.print_text("", false);
+    EXPECT_EQ(p.streams.out, "");
+    console.print_text("", true);
+    EXPECT_EQ(p.streams.out, "\r\n");
+}
+
+TEST_F(StreamConsole, LineFeedAloneIsALineEnd) {
+    console.put_text("a\nb");
+    EXPECT_EQ(p.streams.out, "a\r\nb");
+    EXPECT_EQ(console.column(), 1);
+}
+
+TEST_F(StreamConsole, OneWriteRequestPerText) {
+    console.put_text("zarvell");
+    console.end_line();
+    EXPECT_EQ(p.streams.writes, 2);
+}
+
+TEST_F(StreamConsole, ARefusedWriteLosesTheCharactersAndTheColumnStillAdvances) {
+    p.streams.fail_reason = platform::Reason::other;
+    p.streams.fail_writes = 1;
+    console.put_text("lost");
+    EXPECT_EQ(p.streams.out, "");
+    EXPECT_EQ(console.column(), 4);
+}
+
+struct FaultCase {
+    platform::Reason fault;
+    int error;
+};
+
+class StreamFault : public StreamConsole, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(StreamFault, ADeviceFaultRaisesItsError) {
+    p.streams.fail_reason = GetParam().fault;
+    p.streams.fail_writes = 1;
+    try {
+        console.put_text("x");
+        FAIL() << "no error raised";
+    } catch (const RunTimeError& e) {
+        EXPECT_EQ(e.number(), GetParam().error);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, StreamFault,
+                         ::testing::Values(FaultCase{platform::Reason::write_fault, 25},
+                                           FaultCase{platform::Reason::write_protected, 70},
+                                           FaultCase{platform::Reason::drive_not_ready, 71},
+                                           FaultCase{platform::Reason::out_of_paper, 27},
+                                           FaultCase{platform::Reason::device_not_ready, 24},
+                                           FaultCase{platform::Reason::device_fault, 57}));
+
+TEST_F(ScreenConsole, TextGoesAtTheCursorAndTheLineEndAdvances) {
+    console.print_text("zarvell", true);
+    console.print_text("money: $", false);
+    console.print_single(5000.0f, true);
+    EXPECT_EQ(p.display.row_trimmed(1), "zarvell");
+    EXPECT_EQ(p.display.row(2).substr(0, 14), "money: $ 5000 ");
+    EXPECT_EQ(console.cursor_row(), 3);
+    EXPECT_EQ(console.cursor_column(), 1);
+    EXPECT_EQ(p.display.cursor().row, 3);
+    EXPECT_EQ(p.streams.out, "");
+}
+
+TEST_F(ScreenConsole, AFullRowWaitsAndALineEndAfterItAdvancesOnce) {
+    console.put_text(std::string(80, 'a'));
+    EXPECT_EQ(console.cursor_column(), 81);
+    EXPECT_EQ(console.cursor_row(), 1);
+    console.end_line();
+    console.put_text("b");
+    EXPECT_EQ(p.display.row_trimmed(2), "b");
+}
+
+TEST_F(ScreenConsole, AnItemThatExactlyFillsTheRowLeavesNoEmptyRow) {
+    console.put_text(std::string(74, 'a'));
+    console.print_single(5000.0f, false);  // columns 75..80
+    console.print_single(1.0f, false);     // goes to the next row
+    EXPECT_EQ(p.display.row(1).substr(74), " 5000 ");
+    EXPECT_EQ(p.display.row_trimmed(2), " 1");
+}
+
+TEST_F(ScreenConsole, AnItemLongerThanTheRowContinuesOnTheNextRow) {
+    console.print_text(std::string(100, 'y'), false);
+    EXPECT_EQ(p.display.row(1), std::string(80, 'y'));
+    EXPECT_EQ(p.display.row_trimmed(2), std::string(20, 'y'));
+}
+
+TEST_F(ScreenConsole, PrintableRunOfARowIsPutInOnePass) {
+    console.put_text(std::string(100, 'y'));
+    EXPECT_EQ(p.display.runs, 2);
+}
+
+TEST_F(ScreenConsole, OutputPastTheTextAreaScrollsRowsAboveTheBottomRowOnly) {
+    p.display.set_row(25, "bottom row");
+    for (int i = 1; i <= 30; ++i) console.print_text("line " + std::to_string(i), true);
+    EXPECT_EQ(p.display.row_trimmed(25), "bottom row");
+    EXPECT_EQ(p.display.row_trimmed(23), "line 30");
+    EXPECT_EQ(p.display.row_trimmed(24), "");
+    EXPECT_EQ(p.display.row_trimmed(1), "line 8");
+    EXPECT_EQ(console.cursor_row(), 24);
+    for (const auto& band : p.display.scroll_bands) EXPECT_EQ(band, std::make_pair(1, 24));
+}
+
+TEST(ScreenStart, ACursorOnTheBottomRowStartsOneRowUpAfterOneScroll) {
+    FakePlatform p(80, 25, {25, 7});
+    p.streams.stdout_console = true;
+    p.display.set_row(24, "shell prompt");
+    Console console(p.display, p.streams);
+    console.start_console();
+    EXPECT_EQ(console.cursor_row(), 24);
+    EXPECT_EQ(console.cursor_column(), 7);
+    EXPECT_EQ(p.display.row_trimmed(23), "shell prompt");
+    EXPECT_EQ(p.display.scrolls, 1);
+}
+
+TEST(ScreenStart, TheScreenIsNotClearedAndOutputStartsAtTheCursor) {
+    FakePlatform p(80, 25, {5, 1});
+    p.streams.stdout_console = true;
+    p.display.set_row(4, "earlier");
+    Console console(p.display, p.streams);
+    console.start_console();
+    console.print_text("zarvell", true);
+    EXPECT_EQ(p.display.row_trimmed(4), "earlier");
+    EXPECT_EQ(p.display.row_trimmed(5), "zarvell");
+}
+
+TEST(ScreenStart, SizesBeyondEightBitsAreClamped) {
+    FakePlatform p(400, 300, {1, 1});
+    p.streams.stdout_console = true;
+    Console console(p.display, p.streams);
+    console.start_console();
+    EXPECT_EQ(console.line_width(), 255);
+    EXPECT_EQ(console.screen_rows(), 255);
+}
+
+TEST(ScreenEnd, TheCursorIsGivenBackWhereTheOutputStopped) {
+    FakePlatform p(80, 25, {1, 1});
+    p.streams.stdout_console = true;
+    Console console(p.display, p.streams);
+    console.start_console();
+    EXPECT_FALSE(p.display.cursor_visible());
+    console.put_text("abc");
+    console.end_console();
+    EXPECT_TRUE(p.display.restored());
+    EXPECT_EQ(p.display.cursor().column, 4);
+}
+
+TEST(StreamEnd, AnUnusedScreenIsLeftAlone) {
+    FakePlatform p;
+    Console console(p.display, p.streams);
+    console.start_console();
+    console.put_text("abc");
+    console.end_console();
+    EXPECT_FALSE(p.display.restored());
+    EXPECT_EQ(p.display.flushes, 0);
+}
+
+TEST(RedirectedOutput, EchoToTheScreenStillWorks) {
+    FakePlatform p(80, 25, {3, 1});
+    p.streams.stdin_console = true;
+    Console console(p.display, p.streams);
+    console.start_console();
+    console.put_text("prompt? ");
+    console.put_char_to_screen('1');
+    EXPECT_EQ(p.streams.out, "prompt? ");
+    EXPECT_EQ(p.display.row_trimmed(3), "1");
 }
 
 }  // namespace
