@@ -24,6 +24,7 @@ public:
     std::string edit_line();
 
     bool key_line_shown() const { return key_line_shown_; }
+    bool input_is_keyboard() const { return !input_redirected_; }
 
 private:
     Console& console_;

@@ -21,6 +21,20 @@ platform::ByteRead FakeStreams::read_stdin_byte() {
     return {platform::ByteStatus::byte, static_cast<std::uint8_t>(in[in_pos++])};
 }
 
+platform::TimeOfDay FakeClock::now() {
+    ++reads;
+    if (!schedule.empty()) {
+        time = schedule.front();
+        schedule.pop_front();
+        return time;
+    }
+    const platform::TimeOfDay reading = time;
+    int n = ((time.hour * 60 + time.minute) * 60 + time.second) * 100 + time.hundredths + step_hundredths;
+    n %= 8640000;
+    time = {n / 360000, n / 6000 % 60, n / 100 % 60, n % 100};
+    return reading;
+}
+
 bool FakeKeyboard::key_waiting() { return !script.empty() && script.front().typed_ahead; }
 
 platform::KeyRead FakeKeyboard::read_key() {

@@ -60,16 +60,10 @@ public:
 
 class FakeClock : public platform::Clock {
 public:
-    platform::TimeOfDay now() override {
-        ++reads;
-        if (!schedule.empty()) {
-            time = schedule.front();
-            schedule.pop_front();
-        }
-        return time;
-    }
+    platform::TimeOfDay now() override;
     platform::TimeOfDay time{};
     std::deque<platform::TimeOfDay> schedule;  // readings to give first, in order
+    int step_hundredths = 0;                   // then the time moves on by this much per reading
     int reads = 0;
 };
 

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace zarvell {
+
+// Single arithmetic as the game does it: rounded to nearest, and an overflow
+// or invalid operation raises 6 "Overflow", a division by zero 11.
+float single_add(float a, float b);
+float single_sub(float a, float b);
+float single_div(float a, float b);
+// A Double result rounded to a Single, with the same checks.
+float to_single(double x);
+
+}  // namespace zarvell
