@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -74,6 +75,11 @@ RunResult run_binary(const std::string& input, const RunOptions& options) {
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.timeout_ms);
     bool out_open = true;
+    if (options.close_stdout_reader) {
+        close(out_pipe[0]);
+        out_pipe[0] = -1;
+        out_open = false;
+    }
     while (out_open) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now()).count();
@@ -100,8 +106,15 @@ RunResult run_binary(const std::string& input, const RunOptions& options) {
             }
         }
     }
+    // Feed what is left of the input when nothing is read back.
+    while (in_fd >= 0 && fed < input.size() && std::chrono::steady_clock::now() < deadline) {
+        const ssize_t n = write(in_fd, input.data() + fed, input.size() - fed);
+        if (n > 0) fed += static_cast<std::size_t>(n);
+        else if (n < 0 && errno != EAGAIN) break;
+        else usleep(1000);
+    }
     if (in_fd >= 0) close(in_fd);
-    close(out_pipe[0]);
+    if (out_pipe[0] >= 0) close(out_pipe[0]);
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() >= deadline) {

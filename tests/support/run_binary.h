@@ -11,6 +11,7 @@ struct RunOptions {
     std::map<std::string, std::string> env;   // added to the environment
     std::string preload;                      // a library for LD_PRELOAD
     int timeout_ms = 20000;
+    bool close_stdout_reader = false;         // the pipe's reader goes away at once
 };
 
 struct RunResult {

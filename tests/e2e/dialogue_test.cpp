@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "support/run_binary.h"
+
+namespace zarvell {
+namespace {
+
+using testing::run_binary;
+using testing::RunOptions;
+
+const std::string START = "zarvell\r\nmoney: $ 5000 \r\n";
+const std::string ASK = "enter amount of tickets? ";
+const std::string REDO = "\r\nRedo from start\r\n";
+const std::string END_OF_INPUT = "\r\nInput past end of file in module ZARVELL  at address ";
+
+// The output up to the address of the final report, which depends on the build.
+std::string before_address(const std::string& out) {
+    const auto pos = out.rfind(" at address ");
+    return pos == std::string::npos ? out : out.substr(0, pos + 12);
+}
+
+struct DialogueCase {
+    const char* name;
+    std::string typed;     // one line, without its Enter
+    std::string answer;    // what follows the echoed line
+};
+
+class RefusedLine : public ::testing::TestWithParam<DialogueCase> {};
+
+TEST_P(RefusedLine, IsAnsweredAndAskedAgain) {
+    const DialogueCase& c = GetParam();
+    const auto r = run_binary(c.typed + "\r");
+    EXPECT_EQ(r.exit_code, 255);
+    EXPECT_EQ(before_address(r.out), START + ASK + c.typed + "\r\n" + c.answer + ASK + END_OF_INPUT);
+    EXPECT_EQ(r.out.substr(r.out.size() - 11, 1), ":");
+    EXPECT_EQ(r.out.substr(r.out.size() - 2), "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RefusedLine,
+    ::testing::Values(DialogueCase{"Letters", "abc", REDO},
+                      DialogueCase{"TooLarge", "1e39", "\r\nOverflow" + REDO},
+                      DialogueCase{"SuffixFirst", "1e400%", "\r\nType mismatch" + REDO},
+                      DialogueCase{"EnterAlone", "", REDO},
+                      DialogueCase{"Negative", "-3", REDO},
+                      DialogueCase{"Fraction", "2.5", REDO}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Dialogue, ACountAboveTheBalanceBuysTheBalanceAndTheGameEnds) {
+    const auto r = run_binary("6000\r\n");
+    if (r.out.find("YOU ARE A WINNER") != std::string::npos) GTEST_SKIP() << "the clock gave a prize";
+    EXPECT_EQ(r.exit_code, 0);
+    const std::string tail = "sorry you lose!!\r\nout of money!! game over!! :(\r\n";
+    ASSERT_GE(r.out.size(), tail.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+    EXPECT_EQ(r.out.find(START + ASK + "6000\r\nwinning numbers!:"), 0u);
+    EXPECT_EQ(testing::read_file(r.cwd + "/zarvell.dat").size(), 100003u);
+}
+
+TEST(Dialogue, InputThatEndsInTheMiddleOfALineIsError62) {
+    const auto r = run_binary("12");
+    EXPECT_EQ(r.exit_code, 255);
+    EXPECT_EQ(before_address(r.out), START + ASK + END_OF_INPUT);
+}
+
+TEST(Dialogue, ALineFeedAloneEndsNoLine) {
+    const auto r = run_binary("12\n");
+    EXPECT_EQ(r.exit_code, 255);
+    EXPECT_EQ(before_address(r.out), START + ASK + END_OF_INPUT);
+}
+
+TEST(Dialogue, TheSameFailureHasTheSameAddressOnEveryRun) {
+    const auto first = run_binary("12");
+    const auto second = run_binary("12");
+    EXPECT_EQ(first.out, second.out);
+}
+
+TEST(Dialogue, AnOpenThatCannotBeDoneEndsWithItsReport) {
+    const std::string dir = testing::make_temp_dir();
+    // A link to itself: the system refuses to open it for a reason that is
+    // neither a missing file nor a denied access.
+    ASSERT_EQ(symlink("zarvell.dat", (dir + "/zarvell.dat").c_str()), 0);
+    RunOptions options;
+    options.cwd = dir;
+    const auto r = run_binary("1\r", options);
+    EXPECT_EQ(r.exit_code, 255);
+    EXPECT_EQ(before_address(r.out),
+              START + ASK + "1\r\n\r\nPath/File access error in module ZARVELL  at address ");
+}
+
+TEST(Dialogue, AClosedStdoutPipeDoesNotStopTheGame) {
+    // The reader goes away at once; the game must still read its input to
+    // the end and finish with its own exit code, not die of SIGPIPE.
+    RunOptions options;
+    options.close_stdout_reader = true;
+    const auto r = run_binary("1", options);
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exit_code, 255);
+    EXPECT_EQ(testing::read_file(r.cwd + "/zarvell.dat").size(), 23u);
+}
+
+TEST(Dialogue, AFullDiskUnderStdoutLosesTheTextAndTheGameGoesOn) {
+    const std::string dir = testing::make_temp_dir();
+    RunOptions options;
+    options.cwd = dir;
+    options.stdout_path = "/dev/full";
+    const auto r = run_binary("1\r", options);
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exit_code, 255);
+    EXPECT_EQ(testing::read_file(dir + "/zarvell.dat").size(), 23u);
+}
+
+}  // namespace
+}  // namespace zarvell

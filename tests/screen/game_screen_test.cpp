@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/pty_screen.h"
+#include "support/run_binary.h"
+
+namespace zarvell {
+namespace {
+
+using std::chrono::milliseconds;
+using testing::PtyScreen;
+
+const char* const ASK = "enter amount of tickets?";
+
+// The process ids of the children of a process.
+std::vector<int> children_of(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    std::vector<int> ids;
+    int id = 0;
+    while (in >> id) ids.push_back(id);
+    return ids;
+}
+
+std::string trimmed_file(const std::string& path) {
+    std::string s = testing::read_file(path);
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+    return s;
+}
+
+TEST(GameScreen, TheFirstLinesAndTheCursorBehindTheQuestion) {
+    PtyScreen screen;
+    ASSERT_TRUE(screen.wait_for_text(ASK));
+    screen.pump(milliseconds(50));
+    EXPECT_EQ(screen.row(1), "zarvell");
+    EXPECT_EQ(screen.row(2), "money: $ 5000");
+    EXPECT_EQ(screen.row(3), "enter amount of tickets?");
+    EXPECT_EQ(screen.cursor_row(), 3);
+    EXPECT_EQ(screen.cursor_column(), 26);
+}
+
+TEST(GameScreen, OutputStartsAtTheCursorTheShellLeft) {
+    PtyScreen::Options options;
+    options.before = "$ first\r\n$ second\r\n";
+    PtyScreen screen(options);
+    ASSERT_TRUE(screen.wait_for_text(ASK));
+    EXPECT_EQ(screen.row(1), "$ first");
+    EXPECT_EQ(screen.row(2), "$ second");
+    EXPECT_EQ(screen.row(3), "zarvell");
+}
+
+TEST(GameScreen, AReportedErrorWaitsForAKey) {
+    const std::string dir = testing::make_temp_dir();
+    ASSERT_EQ(symlink("zarvell.dat", (dir + "/zarvell.dat").c_str()), 0);
+    PtyScreen::Options options;
+    options.cwd = dir;
+    PtyScreen screen(options);
+    ASSERT_TRUE(screen.wait_for_text(ASK));
+    screen.send("1\r");
+    ASSERT_TRUE(screen.wait_for_text("Hit any key to return to system"));
+    EXPECT_EQ(screen.row(3), "enter amount of tickets? 1");
+    EXPECT_EQ(screen.row(4), "");
+    EXPECT_EQ(screen.row(5).rfind("Path/File access error in module ZARVELL  at address ", 0), 0u);
+    EXPECT_EQ(screen.row(6), "");
+    EXPECT_EQ(screen.row(7), "Hit any key to return to system");
+    screen.pump(milliseconds(300));
+    EXPECT_FALSE(screen.exited());
+    screen.send("x");
+    EXPECT_EQ(screen.wait_exit(), 255);
+}
+
+TEST(GameScreen, CtrlCAfterTypingShowsTheBreakAndWaitsForAKey) {
+    PtyScreen screen;
+    ASSERT_TRUE(screen.wait_for_text(ASK));
+    screen.send("12");
+    ASSERT_TRUE(screen.wait_for_text("tickets? 12"));
+    screen.send("\x03");
+    ASSERT_TRUE(screen.wait_for_text("Hit any key to return to system"));
+    EXPECT_EQ(screen.row(3), "enter amount of tickets? 12*Break*");
+    EXPECT_EQ(screen.row(4), "Hit any key to return to system");
+    screen.send(" ");
+    EXPECT_EQ(screen.wait_exit(), 0);
+}
+
+// Each way of ending gives the terminal back exactly as it was found.
+struct EndCase {
+    const char* name;
+    std::string keys;          // typed after the first question
+    int signal;                // sent to the game instead, when not 0
+    std::string then;          // typed once the end is under way
+    int exit_code;
+};
+
+class TerminalGivenBack : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(TerminalGivenBack, SettingsAreThoseOfBeforeTheStart) {
+    const EndCase& c = GetParam();
+    const std::string dir = testing::make_temp_dir();
+    if (std::string(c.name) == "Error") ASSERT_EQ(symlink("zarvell.dat", (dir + "/zarvell.dat").c_str()), 0);
+    PtyScreen::Options options;
+    options.cwd = dir;
+    options.shell_command = "stty -g > before.txt; \"$GAME\"; echo $? > code.txt; stty -g > after.txt";
+    PtyScreen screen(options);
+    ASSERT_TRUE(screen.wait_for_text(ASK));
+    if (c.signal != 0) {
+        for (const int child : children_of(screen.pid())) kill(child, c.signal);
+    } else {
+        screen.send(c.keys);
+    }
+    if (!c.then.empty()) {
+        ASSERT_TRUE(screen.wait_for_text("Hit any key", milliseconds(60000)));
+        screen.send(c.then);
+    }
+    ASSERT_EQ(screen.wait_exit(milliseconds(60000)), 0);
+    EXPECT_EQ(trimmed_file(dir + "/code.txt"), std::to_string(c.exit_code));
+    EXPECT_EQ(trimmed_file(dir + "/after.txt"), trimmed_file(dir + "/before.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, TerminalGivenBack,
+                         ::testing::Values(EndCase{"Sigterm", "", SIGTERM, "", 143},
+                                           EndCase{"Sighup", "", SIGHUP, "", 129},
+                                           EndCase{"Error", "1\r", 0, "k", 255},
+                                           EndCase{"Break", "\x03", 0, "k", 0},
+                                           EndCase{"GameOver", "5000\r", 0, "", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zarvell
