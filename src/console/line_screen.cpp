@@ -20,6 +20,9 @@ void LineScreen::start(bool quiet) {
     quiet_ = quiet;
     at_ = 0;
     if (quiet_) return;
+    // Through the console, so that it knows the screen is in use and gives
+    // the cursor back at the end even when nothing else reaches the screen.
+    console_.move_cursor(console_.cursor_row(), console_.cursor_column());
     hide_mark();
     leave_full_row(std::string(), 0);
 }

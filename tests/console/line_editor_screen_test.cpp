@@ -214,5 +214,13 @@ TEST(LineEditorScreen, AWordMoveOntoTheNextRowShowsTheCursorThere) {
     EXPECT_AT(s.keyboard.seen.back().at, 2, 2);
 }
 
+TEST(LineEditorScreen, TheCursorIsGivenBackAfterABreakOnAnEmptyLineWithStdoutRedirected) {
+    Session s({.keyboard = true, .screen = false});
+    EXPECT_THROW(s.edit({CTRL_C}), BreakKey);
+    EXPECT_FALSE(s.display.cursor_visible());
+    s.console.end_console();
+    EXPECT_TRUE(s.display.restored());
+}
+
 }  // namespace
 }  // namespace zarvell::testing
