@@ -48,7 +48,7 @@ void PtyScreen::on_output(const char* s, std::size_t len, void* user) {
 
 PtyScreen::PtyScreen(const Options& options) : rows_(options.rows), columns_(options.columns) {
     vt_ = vterm_new(rows_, columns_);
-    vterm_set_utf8(vt_, 1);
+    vterm_set_utf8(vt_, options.utf8 ? 1 : 0);
     screen_ = vterm_obtain_screen(vt_);
     vterm_screen_set_callbacks(screen_, &callbacks, this);
     vterm_screen_reset(screen_, 1);
@@ -56,6 +56,7 @@ PtyScreen::PtyScreen(const Options& options) : rows_(options.rows), columns_(opt
     if (!options.before.empty()) feed(options.before.data(), options.before.size());
 
     const std::string cwd = options.cwd.empty() ? make_temp_dir() : options.cwd;
+    const std::string program = options.program.empty() ? ZARVELL_BINARY : options.program;
     winsize ws{};
     ws.ws_row = static_cast<unsigned short>(rows_);
     ws.ws_col = static_cast<unsigned short>(columns_);
@@ -68,10 +69,10 @@ PtyScreen::PtyScreen(const Options& options) : rows_(options.rows), columns_(opt
         signal(SIGINT, SIG_DFL);
         signal(SIGPIPE, SIG_DFL);
         if (!options.shell_command.empty()) {
-            setenv("GAME", ZARVELL_BINARY, 1);
+            setenv("GAME", program.c_str(), 1);
             execl("/bin/sh", "sh", "-c", options.shell_command.c_str(), static_cast<char*>(nullptr));
         } else {
-            execl(ZARVELL_BINARY, ZARVELL_BINARY, static_cast<char*>(nullptr));
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         }
         _exit(121);
     }

@@ -26,6 +26,10 @@ public:
         // Run the game through `sh -c` with this command line instead (for
         // redirections); "$GAME" stands for the binary.
         std::string shell_command;
+        // Another program to run instead of the game (empty: the game).
+        std::string program;
+        // Whether the emulator takes its input as UTF-8.
+        bool utf8 = true;
     };
 
     explicit PtyScreen(const Options& options);

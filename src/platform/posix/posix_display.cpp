@@ -1,13 +1,56 @@
 #include "platform/posix/posix_display.h"
 
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+
+#include "platform/code_page_437.h"
+#include "platform/posix/terminal_modes.h"
 
 namespace zarvell::platform::posix {
 
-PosixDisplay::PosixDisplay(int fd) : fd_(fd) {
+namespace {
+
+// How long the terminal may take to answer a question. One that never
+// answers costs this once at start.
+constexpr int ANSWER_WAIT_MS = 500;
+
+// DECSCUSR shapes: steady underline for overwrite, steady block for insert.
+constexpr int UNDERLINE_SHAPE = 4;
+constexpr int BLOCK_SHAPE = 2;
+
+// While the terminal is asked, its answer must neither be echoed nor wait for
+// a line end. Raw mode may already be on; otherwise it is on for the question
+// only.
+class AnswerMode {
+public:
+    explicit AnswerMode(int fd) : fd_(fd) {
+        if (::tcgetattr(fd_, &saved_) != 0) return;
+        if ((saved_.c_lflag & (ICANON | ECHO)) == 0) return;
+        termios t = saved_;
+        t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+        t.c_cc[VMIN] = 1;
+        t.c_cc[VTIME] = 0;
+        changed_ = ::tcsetattr(fd_, TCSANOW, &t) == 0;
+    }
+    ~AnswerMode() {
+        if (changed_) ::tcsetattr(fd_, TCSANOW, &saved_);
+    }
+    AnswerMode(const AnswerMode&) = delete;
+    AnswerMode& operator=(const AnswerMode&) = delete;
+
+private:
+    int fd_;
+    termios saved_{};
+    bool changed_ = false;
+};
+
+}  // namespace
+
+PosixDisplay::PosixDisplay(int fd, TerminalInput* input) : fd_(fd), input_(input) {
     winsize ws{};
     if (fd_ >= 0 && ioctl(fd_, TIOCGWINSZ, &ws) == 0) {
         if (ws.ws_col > 0) columns_ = ws.ws_col;
@@ -16,19 +59,59 @@ PosixDisplay::PosixDisplay(int fd) : fd_(fd) {
 }
 
 CellPosition PosixDisplay::start_cursor() {
+    if (!start_) start_ = ask_start_cursor();
+    return *start_;
+}
+
+CellPosition PosixDisplay::ask_start_cursor() {
     // Without an answer from the terminal, the bottom row is the sound guess:
     // the console then scrolls once and writes on a blank row.
-    return {rows_, 1};
+    const CellPosition fallback{rows_, 1};
+    if (fd_ < 0 || input_ == nullptr || !input_->can_ask()) return fallback;
+    AnswerMode mode(input_->fd());
+    const std::optional<CellPosition> at = ask_cursor();
+    if (!at) return fallback;
+    const CellPosition start{std::clamp(at->row, 1, rows_), std::clamp(at->column, 1, columns_)};
+    utf8_ = probe_utf8(start);
+    return start;
+}
+
+std::optional<CellPosition> PosixDisplay::ask_cursor() {
+    pending_ += "\x1b[6n";
+    flush();
+    return input_->await_position_report(ANSWER_WAIT_MS);
+}
+
+// A two-byte UTF-8 character moves a UTF-8 terminal's cursor by one column
+// and any other's by two. It is written where the output will begin anyway
+// (or just left of it at the right edge), then erased.
+bool PosixDisplay::probe_utf8(CellPosition at) {
+    if (columns_ < 3) return false;
+    const CellPosition probe{at.row, std::min(at.column, columns_ - 2)};
+    move_to(probe);
+    pending_ += "\xc3\xa9";
+    const std::optional<CellPosition> after = ask_cursor();
+    move_to(probe);
+    pending_ += "\x1b[2X";
+    move_to(at);
+    flush();
+    return after && after->row == probe.row && after->column == probe.column + 1;
 }
 
 void PosixDisplay::move_to(CellPosition at) {
     pending_ += "\x1b[" + std::to_string(at.row) + ';' + std::to_string(at.column) + 'H';
 }
 
+void PosixDisplay::put_char(std::uint8_t c) {
+    if (c >= 0x20 && c < 0x7F) pending_ += static_cast<char>(c);
+    else if (utf8_) append_utf8(pending_, unicode_of_cp437(c));
+    else pending_ += '?';
+}
+
 void PosixDisplay::put_run(CellPosition at, std::span<const std::uint8_t> chars, CellStyle style) {
     move_to(at);
     if (style == CellStyle::reverse) pending_ += "\x1b[7m";
-    pending_.append(reinterpret_cast<const char*>(chars.data()), chars.size());
+    for (const std::uint8_t c : chars) put_char(c);
     if (style == CellStyle::reverse) pending_ += "\x1b[27m";
 }
 
@@ -46,13 +129,22 @@ void PosixDisplay::set_cursor(CellPosition at) {
 }
 
 void PosixDisplay::show_cursor(CursorShape shape) {
-    pending_ += shape == CursorShape::block ? "\x1b[2 q" : "\x1b[4 q";
-    pending_ += "\x1b[?25h";
+    const int decscusr = shape == CursorShape::block ? BLOCK_SHAPE : UNDERLINE_SHAPE;
+    pending_ += "\x1b[" + std::to_string(decscusr) + " q\x1b[?25h";
+    shape_ = decscusr;
+    note_cursor(false, shape_);
 }
 
-void PosixDisplay::hide_cursor() { pending_ += "\x1b[?25l"; }
+void PosixDisplay::hide_cursor() {
+    pending_ += "\x1b[?25l";
+    note_cursor(true, shape_);
+}
 
-void PosixDisplay::restore_cursor() { pending_ += "\x1b[0 q\x1b[?25h"; }
+void PosixDisplay::restore_cursor() {
+    pending_ += "\x1b[0 q\x1b[?25h";
+    shape_ = 0;
+    note_cursor(false, shape_);
+}
 
 void PosixDisplay::bell() { pending_ += '\a'; }
 
@@ -61,6 +153,7 @@ void PosixDisplay::flush() {
         pending_.clear();
         return;
     }
+    if (!pending_.empty()) note_display_used();
     std::size_t done = 0;
     while (done < pending_.size()) {
         const ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);

@@ -3,19 +3,16 @@
 #include <unistd.h>
 
 #include "platform/posix/posix_display.h"
+#include "platform/posix/posix_keyboard.h"
+#include "platform/posix/posix_process.h"
 #include "platform/posix/posix_streams.h"
+#include "platform/posix/terminal_input.h"
 
 namespace zarvell::platform::posix {
 
 namespace {
 
 // Stand-ins for the services that are not built yet.
-class NoKeyboard : public Keyboard {
-public:
-    bool key_waiting() override { return false; }
-    KeyRead read_key() override { return {KeyStatus::gone, {}}; }
-    void flush_keys() override {}
-};
 class NoClock : public Clock {
 public:
     TimeOfDay now() override { return {}; }
@@ -32,12 +29,6 @@ public:
     bool is_character_device(FileHandle) override { return false; }
     Reason set_raw_mode(FileHandle) override { return Reason::other; }
 };
-class NoProcess : public Process {
-public:
-    void start() override {}
-    void restore() override {}
-    void pause() override {}
-};
 
 int terminal_fd() {
     if (isatty(1) == 1) return 1;
@@ -45,15 +36,25 @@ int terminal_fd() {
     return -1;
 }
 
+int stdin_terminal_fd() { return isatty(0) == 1 ? 0 : -1; }
+
+// The keys and the terminal's answers come from standard input when it is
+// the terminal, else from the terminal the display draws on.
+int terminal_input_fd() {
+    if (isatty(0) == 1) return 0;
+    return terminal_fd();
+}
+
 }  // namespace
 
 struct PosixPlatform::Services {
-    PosixDisplay display{terminal_fd()};
-    NoKeyboard keyboard;
+    TerminalInput terminal_input{terminal_input_fd()};
+    PosixDisplay display{terminal_fd(), &terminal_input};
+    PosixKeyboard keyboard{terminal_input};
     PosixStreams streams;
     NoClock clock;
     NoFiles files;
-    NoProcess process;
+    PosixProcess process{stdin_terminal_fd(), terminal_fd()};
 };
 
 PosixPlatform::PosixPlatform() : services_(std::make_unique<Services>()) {}

@@ -1,0 +1,45 @@
+#include "platform/posix/fd_registry.h"
+
+#include <unistd.h>
+
+#include <csignal>
+
+namespace zarvell::platform::posix {
+
+namespace {
+// A slot holds fd + 1, so the zero-initialised table is empty from the first
+// instant, before any constructor has run.
+volatile std::sig_atomic_t slots[FD_REGISTRY_CAPACITY];
+constexpr std::sig_atomic_t FREE = 0;
+}  // namespace
+
+bool register_fd(int fd) {
+    if (fd < 0) return false;
+    for (auto& slot : slots) {
+        if (slot == FREE) {
+            slot = fd + 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+void unregister_fd(int fd) {
+    for (auto& slot : slots) {
+        if (slot == fd + 1) {
+            slot = FREE;
+            return;
+        }
+    }
+}
+
+void close_registered_fds() {
+    for (auto& slot : slots) {
+        const int fd = slot - 1;
+        if (fd < 0) continue;
+        slot = FREE;
+        ::close(fd);
+    }
+}
+
+}  // namespace zarvell::platform::posix

@@ -1,0 +1,145 @@
+#include "platform/posix/posix_process.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <csignal>
+#include <ctime>
+
+#include "platform/posix/fd_registry.h"
+#include "platform/posix/signals.h"
+#include "platform/posix/terminal_modes.h"
+
+namespace zarvell::platform::posix {
+
+namespace {
+
+// The pause before the key of the end sequence is awaited, so that a key
+// still held down does not answer it.
+constexpr long PAUSE_NS = 200'000'000;
+
+enum class Kind : std::uint8_t { brk, terminate, crash, stop, resume, ignore };
+
+struct Handled {
+    int signal;
+    Kind kind;
+};
+
+constexpr Handled handled[] = {
+    {SIGINT, Kind::brk},
+    {SIGTERM, Kind::terminate}, {SIGHUP, Kind::terminate}, {SIGUSR1, Kind::terminate},
+    {SIGUSR2, Kind::terminate}, {SIGALRM, Kind::terminate},
+    {SIGSEGV, Kind::crash}, {SIGBUS, Kind::crash}, {SIGABRT, Kind::crash}, {SIGFPE, Kind::crash},
+    {SIGILL, Kind::crash}, {SIGQUIT, Kind::crash}, {SIGTRAP, Kind::crash}, {SIGSYS, Kind::crash},
+    {SIGXCPU, Kind::crash},
+    {SIGTSTP, Kind::stop},
+    {SIGCONT, Kind::resume},
+    {SIGPIPE, Kind::ignore}, {SIGXFSZ, Kind::ignore},
+};
+constexpr std::size_t HANDLED = sizeof handled / sizeof handled[0];
+
+// The dispositions as the program found them; read by the crash handler.
+struct sigaction noted_actions[HANDLED];
+bool installed[HANDLED];
+
+std::size_t index_of(int sig) {
+    for (std::size_t i = 0; i < HANDLED; ++i) {
+        if (handled[i].signal == sig) return i;
+    }
+    return HANDLED;
+}
+
+void on_break(int) { request_break(); }
+
+void on_terminate(int sig) {
+    give_terminal_back_from_signal();
+    close_registered_fds();
+    _exit(128 + sig);
+}
+
+// The signal goes on to the disposition the program found (the default, or a
+// handler such as a sanitizer's): raised again, it arrives as soon as this
+// handler returns, and a fault recurs at once.
+void on_crash(int sig) {
+    give_terminal_back_from_signal();
+    const std::size_t i = index_of(sig);
+    struct sigaction before = noted_actions[i];
+    if (before.sa_handler == SIG_IGN) before.sa_handler = SIG_DFL;
+    sigaction(sig, &before, nullptr);
+    raise(sig);
+}
+
+// SIGSTOP rather than SIGTSTP: the kernel drops a SIGTSTP for a process whose
+// group has no job-control parent, and this stop was asked for from outside.
+void on_stop(int) {
+    give_terminal_back_from_signal();
+    raise(SIGSTOP);
+    retake_terminal();
+}
+
+void on_resume(int) { retake_terminal(); }
+
+using Handler = void (*)(int);
+
+Handler handler_of(Kind kind) {
+    switch (kind) {
+        case Kind::brk: return on_break;
+        case Kind::terminate: return on_terminate;
+        case Kind::crash: return on_crash;
+        case Kind::stop: return on_stop;
+        case Kind::resume: return on_resume;
+        case Kind::ignore: return SIG_IGN;
+    }
+    return SIG_DFL;
+}
+
+void install(std::size_t i) {
+    const Handled& h = handled[i];
+    installed[i] = false;
+    if (sigaction(h.signal, nullptr, &noted_actions[i]) != 0) return;
+    // Someone who started the program with a signal ignored (nohup, a
+    // background job) keeps it so; a crash is always seen to.
+    if (h.kind != Kind::crash && noted_actions[i].sa_handler == SIG_IGN) return;
+    struct sigaction action{};
+    action.sa_handler = handler_of(h.kind);
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a read waiting for a key returns at the break.
+    action.sa_flags = h.kind == Kind::crash ? static_cast<int>(SA_RESETHAND) : 0;
+    installed[i] = sigaction(h.signal, &action, nullptr) == 0;
+}
+
+}  // namespace
+
+PosixProcess::PosixProcess(int input_fd, int display_fd) : input_fd_(input_fd), display_fd_(display_fd) {}
+
+PosixProcess::~PosixProcess() { restore(); }
+
+void PosixProcess::start() {
+    if (started_) return;
+    started_ = true;
+    note_terminal(input_fd_);
+    note_terminal(display_fd_);
+    note_display_fd(display_fd_);
+    open_break_wake();
+    for (std::size_t i = 0; i < HANDLED; ++i) install(i);
+    take_terminal();
+}
+
+void PosixProcess::restore() {
+    if (!started_) return;
+    started_ = false;
+    release_terminal();
+    for (std::size_t i = 0; i < HANDLED; ++i) {
+        if (installed[i]) sigaction(handled[i].signal, &noted_actions[i], nullptr);
+        installed[i] = false;
+    }
+}
+
+void PosixProcess::pause() {
+    timespec left{0, PAUSE_NS};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace zarvell::platform::posix

@@ -1,0 +1,37 @@
+#pragma once
+
+namespace zarvell::platform::posix {
+
+// The terminal as the program found it and as the program runs it, kept in
+// one record that the signal handlers can reach: every way the process ends or
+// stops gives the terminal back from here. The functions marked so are
+// async-signal-safe.
+
+// Notes the modes of a terminal once per device (fd: not a terminal or -1:
+// nothing) and works out its raw input mode. Called at start, before any
+// handler is installed.
+void note_terminal(int fd);
+// The descriptor the display writes to, for the bytes that give the screen
+// back; -1 for none.
+void note_display_fd(int fd);
+
+// Puts the noted terminals in raw input mode and holds them.
+void take_terminal();
+// The normal end: gives the noted modes back, and the cursor when the display
+// left it hidden or shaped, then forgets them. Safe to call again.
+void release_terminal();
+
+// Async-signal-safe. Gives the noted modes back and resets the screen
+// (scroll region, cursor shape, cursor shown), still holding the terminal so
+// that `retake_terminal` can take it again after a stop.
+void give_terminal_back_from_signal();
+// Async-signal-safe. Takes a held terminal again: raw mode, and the cursor as
+// the display last set it.
+void retake_terminal();
+
+// What the display did last, so a signal knows what to give back and take
+// again. shape: the DECSCUSR number, 0 for the terminal's default.
+void note_display_used();
+void note_cursor(bool hidden, int shape);
+
+}  // namespace zarvell::platform::posix
