@@ -1,5 +1,6 @@
 #include "platform/posix/posix_streams.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,6 +32,11 @@ IoResult PosixStreams::write_stdout(std::span<const std::uint8_t> bytes) {
 ByteRead PosixStreams::read_stdin_byte() {
     for (;;) {
         if (take_break_request()) return {ByteStatus::brk, 0};
+        // Wait on the break's wake pipe too, so a break that comes just
+        // before the read is not missed until a byte arrives.
+        pollfd waits[2] = {{0, POLLIN, 0}, {break_wake_fd(), POLLIN, 0}};
+        if (poll(waits, waits[1].fd >= 0 ? 2 : 1, -1) < 0 && errno == EINTR) continue;
+        if (waits[1].revents != 0 && !(waits[0].revents != 0)) continue;
         std::uint8_t b = 0;
         const ssize_t n = ::read(0, &b, 1);
         if (n == 1) return {ByteStatus::byte, b};
