@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include "platform/posix/posix_clock.h"
 #include "platform/posix/posix_display.h"
+#include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_streams.h"
 
 namespace zarvell::platform::posix {
@@ -15,22 +17,6 @@ public:
     bool key_waiting() override { return false; }
     KeyRead read_key() override { return {KeyStatus::gone, {}}; }
     void flush_keys() override {}
-};
-class NoClock : public Clock {
-public:
-    TimeOfDay now() override { return {}; }
-};
-class NoFiles : public FileSystem {
-public:
-    ResolveResult resolve(std::string_view) override { return {{}, Reason::other}; }
-    OpenResult open(const std::string&, Access) override { return {-1, Reason::other}; }
-    Reason create(const std::string&) override { return Reason::other; }
-    Reason close(FileHandle) override { return Reason::other; }
-    Reason seek(FileHandle, std::int64_t) override { return Reason::other; }
-    IoResult read(FileHandle, std::span<std::uint8_t>) override { return {0, Reason::other}; }
-    IoResult write(FileHandle, std::span<const std::uint8_t>) override { return {0, Reason::other}; }
-    bool is_character_device(FileHandle) override { return false; }
-    Reason set_raw_mode(FileHandle) override { return Reason::other; }
 };
 class NoProcess : public Process {
 public:
@@ -51,8 +37,8 @@ struct PosixPlatform::Services {
     PosixDisplay display{terminal_fd()};
     NoKeyboard keyboard;
     PosixStreams streams;
-    NoClock clock;
-    NoFiles files;
+    PosixClock clock;
+    PosixFileSystem files;
     NoProcess process;
 };
 
