@@ -5,7 +5,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/file_system.h"
 
@@ -17,17 +16,25 @@ constexpr std::uint16_t BINARY_MODE = 0x20;
 struct FileChannel {
     std::uint8_t number = 0;
     platform::FileHandle handle = -1;
-    std::int32_t position = 0;
-    bool pointer_synced = false;
+    std::int32_t position = 0;     // 0-based offset of the next transfer
+    bool pointer_synced = false;   // the system's file pointer stands at `position`
     bool is_device = false;
     std::uint16_t record_length = 1;
     std::string resolved_name;
 };
 
-// The numbered open files. Every failure raises its error number.
+// Makes the record of a channel being opened; throws std::bad_alloc when
+// there is no room for it.
+using ChannelRecordMaker = std::unique_ptr<FileChannel> (*)();
+std::unique_ptr<FileChannel> make_channel_record();
+
+// The numbered open files, with binary access by 1-based byte position. No
+// buffer of its own: every transfer is one request. Every failure raises its
+// error number and does not return.
 class ChannelTable {
 public:
-    explicit ChannelTable(platform::FileSystem& files) : files_(files) {}
+    explicit ChannelTable(platform::FileSystem& files, ChannelRecordMaker make_record = &make_channel_record)
+        : files_(files), make_record_(make_record) {}
 
     void open_channel(std::string_view name, std::int16_t number, std::int16_t record_length,
                       std::uint16_t mode);
@@ -42,7 +49,17 @@ public:
     int open_count() const;
 
 private:
+    platform::FileHandle open_file(const std::string& path);
+    void create_missing(const std::string& path);
+    void open_record(std::uint8_t number, platform::FileHandle handle, std::string path);
+    // The open channel a transfer names, its pointer moved to the offset.
+    FileChannel& channel_for_transfer(std::int16_t number, std::int32_t position);
+    // Counts a finished transfer into the channel's position.
+    void advance(FileChannel& channel, std::size_t moved);
+    void close_channel(std::uint8_t number);
+
     platform::FileSystem& files_;
+    ChannelRecordMaker make_record_;
     std::array<std::unique_ptr<FileChannel>, 256> channels_{};
 };
 

@@ -58,7 +58,8 @@ RunResult run_binary(const std::string& input, const RunOptions& options) {
         if (chdir(result.cwd.c_str()) != 0) _exit(120);
         for (const auto& [k, v] : options.env) setenv(k.c_str(), v.c_str(), 1);
         if (!options.preload.empty()) setenv("LD_PRELOAD", options.preload.c_str(), 1);
-        execl(ZARVELL_BINARY, ZARVELL_BINARY, static_cast<char*>(nullptr));
+        const char* program = options.program.empty() ? ZARVELL_BINARY : options.program.c_str();
+        execl(program, program, static_cast<char*>(nullptr));
         _exit(121);
     }
     close(in_pipe[0]);

@@ -10,6 +10,7 @@ struct RunOptions {
     std::string stdout_path;                  // empty: a pipe read back into `out`
     std::map<std::string, std::string> env;   // added to the environment
     std::string preload;                      // a library for LD_PRELOAD
+    std::string program;                      // empty: the game binary
     int timeout_ms = 20000;
     bool close_stdout_reader = false;         // the pipe's reader goes away at once
 };

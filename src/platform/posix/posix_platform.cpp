@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include "platform/posix/posix_clock.h"
 #include "platform/posix/posix_display.h"
+#include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_keyboard.h"
 #include "platform/posix/posix_process.h"
 #include "platform/posix/posix_streams.h"
@@ -11,24 +13,6 @@
 namespace zarvell::platform::posix {
 
 namespace {
-
-// Stand-ins for the services that are not built yet.
-class NoClock : public Clock {
-public:
-    TimeOfDay now() override { return {}; }
-};
-class NoFiles : public FileSystem {
-public:
-    ResolveResult resolve(std::string_view) override { return {{}, Reason::other}; }
-    OpenResult open(const std::string&, Access) override { return {-1, Reason::other}; }
-    Reason create(const std::string&) override { return Reason::other; }
-    Reason close(FileHandle) override { return Reason::other; }
-    Reason seek(FileHandle, std::int64_t) override { return Reason::other; }
-    IoResult read(FileHandle, std::span<std::uint8_t>) override { return {0, Reason::other}; }
-    IoResult write(FileHandle, std::span<const std::uint8_t>) override { return {0, Reason::other}; }
-    bool is_character_device(FileHandle) override { return false; }
-    Reason set_raw_mode(FileHandle) override { return Reason::other; }
-};
 
 int terminal_fd() {
     if (isatty(1) == 1) return 1;
@@ -52,8 +36,8 @@ struct PosixPlatform::Services {
     PosixDisplay display{terminal_fd(), &terminal_input};
     PosixKeyboard keyboard{terminal_input};
     PosixStreams streams;
-    NoClock clock;
-    NoFiles files;
+    PosixClock clock;
+    PosixFileSystem files;
     PosixProcess process{stdin_terminal_fd(), terminal_fd()};
 };
 

@@ -1,0 +1,185 @@
+#include "platform/posix/posix_file_system.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+
+#include "platform/posix/errno_reason.h"
+#include "platform/posix/fd_registry.h"
+
+namespace zarvell::platform::posix {
+
+namespace {
+
+constexpr int ACCESS_FLAGS[] = {O_RDWR, O_WRONLY, O_RDONLY};  // by Access
+constexpr int OPEN_FLAGS = O_CLOEXEC | O_NOCTTY;
+
+Reason last_error() { return reason_from_errno(errno); }
+
+std::string parent_of(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// ENOENT for a path whose directory is missing is a path not found.
+Reason missing_reason(const std::string& path) {
+    struct stat st{};
+    const bool directory_there = ::stat(parent_of(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return directory_there ? Reason::file_not_found : Reason::path_not_found;
+}
+
+Reason open_error(const std::string& path) {
+    return errno == ENOENT ? missing_reason(path) : last_error();
+}
+
+bool name_fits(std::string_view path) {
+    if (path.size() >= PATH_MAX) return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        auto end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        if (end - start > NAME_MAX) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+struct PosixFileSystem::Descriptor {
+    std::int64_t offset = 0;
+    bool positioned = true;               // pread/pwrite work here
+    std::optional<termios> terminal_modes;  // as found, before raw mode
+};
+
+PosixFileSystem::PosixFileSystem() = default;
+
+PosixFileSystem::~PosixFileSystem() {
+    // The channels are closed before this; what is still open here has no
+    // one left to hear how its close went.
+    for (auto& [fd, d] : open_) {
+        if (d->terminal_modes) ::tcsetattr(fd, TCSANOW, &*d->terminal_modes);
+        unregister_fd(fd);
+        ::close(fd);
+    }
+}
+
+PosixFileSystem::Descriptor* PosixFileSystem::find(FileHandle handle) {
+    const auto it = open_.find(handle);
+    return it == open_.end() ? nullptr : it->second.get();
+}
+
+ResolveResult PosixFileSystem::resolve(std::string_view name) {
+    if (name.find_first_of(std::string_view("*?\0", 3)) != std::string_view::npos) return {{}, Reason::bad_name};
+    std::string path;
+    if (!name.starts_with('/')) {
+        char cwd[PATH_MAX];
+        if (::getcwd(cwd, sizeof cwd) == nullptr) return {{}, Reason::no_such_drive};
+        path = cwd;
+        if (!path.ends_with('/')) path += '/';
+    }
+    path += name;
+    if (!name_fits(path)) return {{}, Reason::bad_name};
+    return {path, Reason::ok};
+}
+
+OpenResult PosixFileSystem::open(const std::string& path, Access access) {
+    int fd = -1;
+    do fd = ::open(path.c_str(), ACCESS_FLAGS[static_cast<int>(access)] | OPEN_FLAGS);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return {-1, open_error(path)};
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) {
+        const Reason reason = last_error();
+        ::close(fd);
+        return {-1, reason};
+    }
+    if (S_ISDIR(st.st_mode)) {
+        // A directory is no file to transfer to, in any access.
+        ::close(fd);
+        return {-1, Reason::access_denied};
+    }
+    auto descriptor = std::make_unique<Descriptor>();
+    descriptor->positioned = S_ISREG(st.st_mode) || S_ISBLK(st.st_mode);
+    open_[fd] = std::move(descriptor);
+    // A termination signal closes it on the way out.
+    register_fd(fd);
+    return {fd, Reason::ok};
+}
+
+Reason PosixFileSystem::create(const std::string& path) {
+    // No O_TRUNC: a file that appeared meanwhile keeps what it holds.
+    int fd = -1;
+    do fd = ::open(path.c_str(), O_WRONLY | O_CREAT | OPEN_FLAGS, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return open_error(path);
+    return ::close(fd) == 0 || errno == EINTR ? Reason::ok : last_error();
+}
+
+Reason PosixFileSystem::close(FileHandle handle) {
+    const auto it = open_.find(handle);
+    if (it == open_.end()) return Reason::other;
+    if (it->second->terminal_modes) ::tcsetattr(handle, TCSANOW, &*it->second->terminal_modes);
+    open_.erase(it);
+    unregister_fd(handle);
+    // The descriptor is gone even when close reports an error; EINTR is no
+    // refusal.
+    return ::close(handle) == 0 || errno == EINTR ? Reason::ok : last_error();
+}
+
+Reason PosixFileSystem::seek(FileHandle handle, std::int64_t offset) {
+    Descriptor* d = find(handle);
+    if (!d) return Reason::other;
+    if (offset < 0) return Reason::other;
+    d->offset = offset;
+    return Reason::ok;
+}
+
+IoResult PosixFileSystem::read(FileHandle handle, std::span<std::uint8_t> into) {
+    Descriptor* d = find(handle);
+    if (!d) return {0, Reason::other};
+    ssize_t n = -1;
+    do n = d->positioned ? ::pread(handle, into.data(), into.size(), d->offset) : ::read(handle, into.data(), into.size());
+    while (n < 0 && errno == EINTR);
+    if (n < 0) return {0, last_error()};
+    d->offset += n;
+    return {static_cast<std::size_t>(n), Reason::ok};
+}
+
+IoResult PosixFileSystem::write(FileHandle handle, std::span<const std::uint8_t> from) {
+    Descriptor* d = find(handle);
+    if (!d) return {0, Reason::other};
+    ssize_t n = -1;
+    do n = d->positioned ? ::pwrite(handle, from.data(), from.size(), d->offset) : ::write(handle, from.data(), from.size());
+    while (n < 0 && errno == EINTR);
+    if (n < 0) return {0, is_out_of_room(errno) ? Reason::ok : last_error()};
+    d->offset += n;
+    return {static_cast<std::size_t>(n), Reason::ok};
+}
+
+bool PosixFileSystem::is_character_device(FileHandle handle) {
+    struct stat st{};
+    return ::fstat(handle, &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+Reason PosixFileSystem::set_raw_mode(FileHandle handle) {
+    Descriptor* d = find(handle);
+    if (!d) return Reason::other;
+    // Only a terminal translates; any other device is raw already.
+    if (::isatty(handle) != 1) return Reason::ok;
+    termios modes{};
+    if (::tcgetattr(handle, &modes) != 0) return last_error();
+    termios raw = modes;
+    ::cfmakeraw(&raw);
+    if (::tcsetattr(handle, TCSANOW, &raw) != 0) return last_error();
+    d->terminal_modes = modes;
+    return Reason::ok;
+}
+
+}  // namespace zarvell::platform::posix
