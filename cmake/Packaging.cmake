@@ -1,6 +1,7 @@
 # The Debian package: what the install rules put under the prefix, placed
-# under /usr (cpack's prefix for Debian packages). The shared libraries it needs are found in the game's binary by
-# dpkg-shlibdeps (from dpkg-dev) when the package is made, not listed by hand.
+# under /usr (cpack's prefix for Debian packages). The shared libraries it
+# needs are found in the game's binary by dpkg-shlibdeps (from dpkg-dev) when
+# the package is made, not listed by hand.
 #
 #   cd build && cpack -G DEB      # zarvell_<version>_<architecture>.deb
 
