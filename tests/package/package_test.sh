@@ -1,0 +1,142 @@
+#!/bin/sh
+# The game as a player gets it: the tree that `cmake --install` makes, and the
+# Debian package that cpack makes, unpacked into a throwaway folder. Each must
+# hold exactly the game, its manual page and its README, and each installed
+# game must play a round on its own, away from the build tree.
+#
+# Usage: package_test.sh CMAKE CPACK BUILD_DIR SOURCE_DIR
+set -eu
+cmake=$1
+cpack=$2
+build=$3
+source=$4
+
+for tool in dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev file:file readelf:binutils; do
+  if ! command -v "${tool%%:*}" >/dev/null 2>&1; then
+    echo "missing ${tool%%:*}: install the package ${tool#*:} (scripts/test does)" >&2
+    exit 1
+  fi
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# Plays one round of one ticket in a fresh folder, with an empty environment,
+# standard input from a pipe and standard output to a file. The input ends at
+# the next question, which the game reports as the end of its input (255).
+play_round() {
+  name=$1
+  game=$2
+  folder="$work/play-$name"
+  failures_before=$failures
+  mkdir "$folder"
+  status=0
+  (cd "$folder" && printf '1\r' | env -i "$game" >out.txt 2>err.txt) || status=$?
+  [ "$status" -eq 255 ] || fail "$name: exit status $status, not 255"
+  start=$(printf 'zarvell\r\nmoney: $ 5000 \r\nenter amount of tickets? 1\r\nwinning numbers!: ')
+  [ "$(head -c ${#start} "$folder/out.txt")" = "$start" ] || fail "$name: the round did not start as it should"
+  grep -q -e 'sorry you lose!!' -e 'YOU ARE A WINNER!!' "$folder/out.txt" || fail "$name: the round did not end"
+  grep -q 'Input past end of file in module ZARVELL  at address ' "$folder/out.txt" ||
+    fail "$name: no report of the end of the input"
+  [ ! -s "$folder/err.txt" ] || fail "$name: wrote to standard error: $(cat "$folder/err.txt")"
+  size=$(wc -c <"$folder/zarvell.dat" 2>/dev/null || echo none)
+  [ "$size" = 23 ] || fail "$name: zarvell.dat is $size bytes, not 23"
+  if [ "$failures" -ne "$failures_before" ]; then
+    echo "--- output of $name:" >&2
+    cat -v "$folder/out.txt" >&2
+  fi
+}
+
+same_file() {
+  cmp -s "$1" "$2" || fail "$1 differs from $2"
+}
+
+# The install tree.
+prefix="$work/prefix"
+"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || {
+  cat "$work/install.log" >&2
+  fail "cmake --install failed"
+}
+(cd "$prefix" && find . -mindepth 1 | sort) >"$work/installed.txt"
+cat >"$work/expected-installed.txt" <<'EOF'
+./bin
+./bin/zarvell
+./share
+./share/doc
+./share/doc/zarvell
+./share/doc/zarvell/README.md
+./share/man
+./share/man/man6
+./share/man/man6/zarvell.6
+EOF
+diff -u "$work/expected-installed.txt" "$work/installed.txt" >&2 || fail "cmake --install put other files"
+same_file "$prefix/share/man/man6/zarvell.6" "$source/doc/zarvell.6"
+same_file "$prefix/share/doc/zarvell/README.md" "$source/README.md"
+play_round prefix "$prefix/bin/zarvell"
+
+# The Debian package.
+(cd "$work" && "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out") >"$work/cpack.log" 2>&1 || {
+  cat "$work/cpack.log" >&2
+  echo "FAIL: cpack failed" >&2
+  exit 1
+}
+set -- "$work"/out/*.deb
+[ $# -eq 1 ] && [ -f "$1" ] || {
+  echo "FAIL: cpack made no single .deb: $*" >&2
+  exit 1
+}
+deb=$1
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = zarvell ] || fail "Package is '$(field Package)'"
+[ "$(field Section)" = games ] || fail "Section is '$(field Section)'"
+[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture is '$(field Architecture)'"
+[ -n "$(field Version)" ] || fail "no Version"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+# Depends is computed from the binary: each library it links with, and a
+# least version.
+depends=$(field Depends)
+for library in libc6 libstdc++6; do
+  printf '%s\n' "$depends" | tr ',' '\n' | grep -q "^ *$library (>= [0-9][^)]*)$" ||
+    fail "Depends '$depends' does not name $library with a version"
+done
+
+dpkg-deb -c "$deb" | awk '{ print $1, $2, $6 }' | sort -k3 >"$work/packaged.txt"
+cat >"$work/expected-packaged.txt" <<'EOF'
+drwxr-xr-x root/root ./usr/
+drwxr-xr-x root/root ./usr/bin/
+-rwxr-xr-x root/root ./usr/bin/zarvell
+drwxr-xr-x root/root ./usr/share/
+drwxr-xr-x root/root ./usr/share/doc/
+drwxr-xr-x root/root ./usr/share/doc/zarvell/
+-rw-r--r-- root/root ./usr/share/doc/zarvell/README.md
+drwxr-xr-x root/root ./usr/share/man/
+drwxr-xr-x root/root ./usr/share/man/man6/
+-rw-r--r-- root/root ./usr/share/man/man6/zarvell.6
+EOF
+diff -u "$work/expected-packaged.txt" "$work/packaged.txt" >&2 || fail "the package holds other files or modes"
+
+root="$work/root"
+dpkg -x "$deb" "$root"
+game="$root/usr/bin/zarvell"
+same_file "$root/usr/share/man/man6/zarvell.6" "$source/doc/zarvell.6"
+same_file "$root/usr/share/doc/zarvell/README.md" "$source/README.md"
+file "$game" | grep -q ', stripped' || fail "the packaged game is not stripped: $(file "$game")"
+if readelf -d "$game" | grep -q -e RPATH -e RUNPATH; then
+  fail "the packaged game looks for libraries in: $(readelf -d "$game" | grep -e RPATH -e RUNPATH)"
+fi
+if grep -qF "$build" "$game"; then
+  fail "the packaged game holds the path of the build tree"
+fi
+play_round deb "$game"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "package $(basename "$deb"): Depends: $depends"
