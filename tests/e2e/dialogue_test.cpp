@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -47,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DialogueCase{"EnterAlone", "", REDO},
                       DialogueCase{"Negative", "-3", REDO},
                       DialogueCase{"Fraction", "2.5", REDO}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Dialogue, ACountAboveTheBalanceBuysTheBalanceAndTheGameEnds) {
     const auto r = run_binary("6000\r\n");
@@ -80,9 +81,8 @@ TEST(Dialogue, TheSameFailureHasTheSameAddressOnEveryRun) {
 
 TEST(Dialogue, AnOpenThatCannotBeDoneEndsWithItsReport) {
     const std::string dir = testing::make_temp_dir();
-    // A link to itself: the system refuses to open it for a reason that is
-    // neither a missing file nor a denied access.
-    ASSERT_EQ(symlink("zarvell.dat", (dir + "/zarvell.dat").c_str()), 0);
+    // A folder of that name can be opened in no access at all.
+    ASSERT_EQ(mkdir((dir + "/zarvell.dat").c_str(), 0755), 0);
     RunOptions options;
     options.cwd = dir;
     const auto r = run_binary("1\r", options);
@@ -96,7 +96,7 @@ TEST(Dialogue, AClosedStdoutPipeDoesNotStopTheGame) {
     // the end and finish with its own exit code, not die of SIGPIPE.
     RunOptions options;
     options.close_stdout_reader = true;
-    const auto r = run_binary("1", options);
+    const auto r = run_binary("1\r", options);
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.exit_code, 255);
     EXPECT_EQ(testing::read_file(r.cwd + "/zarvell.dat").size(), 23u);

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "winning ticket! # 2 \r\n"
                   "zarvell\r\n"
                   "money: $ 104998 \r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Round, AWinOnTicketTwoOfTenLeavesTheRestUnreported) {
     std::vector<int> draws;

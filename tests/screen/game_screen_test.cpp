@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -55,7 +56,7 @@ TEST(GameScreen, OutputStartsAtTheCursorTheShellLeft) {
 
 TEST(GameScreen, AReportedErrorWaitsForAKey) {
     const std::string dir = testing::make_temp_dir();
-    ASSERT_EQ(symlink("zarvell.dat", (dir + "/zarvell.dat").c_str()), 0);
+    ASSERT_EQ(mkdir((dir + "/zarvell.dat").c_str(), 0755), 0);
     PtyScreen::Options options;
     options.cwd = dir;
     PtyScreen screen(options);
@@ -100,7 +101,9 @@ class TerminalGivenBack : public ::testing::TestWithParam<EndCase> {};
 TEST_P(TerminalGivenBack, SettingsAreThoseOfBeforeTheStart) {
     const EndCase& c = GetParam();
     const std::string dir = testing::make_temp_dir();
-    if (std::string(c.name) == "Error") ASSERT_EQ(symlink("zarvell.dat", (dir + "/zarvell.dat").c_str()), 0);
+    if (std::string(c.name) == "Error") {
+        ASSERT_EQ(mkdir((dir + "/zarvell.dat").c_str(), 0755), 0);
+    }
     PtyScreen::Options options;
     options.cwd = dir;
     options.shell_command = "stty -g > before.txt; \"$GAME\"; echo $? > code.txt; stty -g > after.txt";
@@ -126,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, TerminalGivenBack,
                                            EndCase{"Error", "1\r", 0, "k", 255},
                                            EndCase{"Break", "\x03", 0, "k", 0},
                                            EndCase{"GameOver", "5000\r", 0, "", 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace zarvell
