@@ -8,24 +8,36 @@ namespace zarvell {
 
 // What reading one number field gives.
 struct FieldValue {
+    // The number read; +0 for every zero. Without meaning when too_large.
     double value = 0.0;
+    // Digits only: no point and no exponent letter (decimal), or any
+    // hexadecimal or octal number that fits in 32 bits. Also a field that
+    // starts with nothing that can begin a number: it reads as a whole 0.
     bool whole = false;
+    // The whole number's value, when it lies in the 32-bit range. For a
+    // hexadecimal or octal number it is the signed magnitude, which need not
+    // be `value` («&HFFFF» has 65535 here and -1 as its value).
     std::optional<std::int32_t> int_value;
+    // No exponent letter, at most four digits after the point, and the
+    // count of ten-thousandths fits in a signed 64-bit integer.
     bool currency_exact = false;
+    // Beyond the range of a Double; also hexadecimal or octal digits beyond
+    // 32 bits. Converting such a field to a number fails with "Overflow".
     bool too_large = false;
 };
 
 struct ScanResult {
     FieldValue field;
     std::size_t end = 0;   // position behind the number and its suffix
-    // The first character after that which is not a blank; -1 at the end of
-    // the text.
+    // The first character after that which is not a blank, as a code
+    // 0..255; -1 at the end of the text.
     int next_char = -1;
     std::size_t next_pos = 0;  // where next_char stands
 };
 
-// Reads one number at `pos` of a typed line. Raises 13 "Type mismatch" when
-// a suffix's check fails.
+// Reads one number at `pos` of a typed line, with its suffix character
+// (! # % & @). Blanks are the space, the tab and the line feed. Raises 13
+// "Type mismatch" when a suffix's check fails.
 ScanResult scan_number(std::string_view text, std::size_t pos);
 
 // Stores a field's value in a Single. Raises 6 "Overflow" when it is too
