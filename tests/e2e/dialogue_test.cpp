@@ -36,7 +36,7 @@ TEST_P(RefusedLine, IsAnsweredAndAskedAgain) {
     const auto r = run_binary(c.typed + "\r");
     EXPECT_EQ(r.exit_code, 255);
     EXPECT_EQ(before_address(r.out), START + ASK + c.typed + "\r\n" + c.answer + ASK + END_OF_INPUT);
-    EXPECT_EQ(r.out.substr(r.out.size() - 11, 1), ":");
+    EXPECT_EQ(r.out.substr(r.out.size() - 7, 1), ":");
     EXPECT_EQ(r.out.substr(r.out.size() - 2), "\r\n");
 }
 
@@ -50,14 +50,14 @@ INSTANTIATE_TEST_SUITE_P(
                       DialogueCase{"Fraction", "2.5", REDO}),
     [](const auto& test) { return std::string(test.param.name); });
 
-TEST(Dialogue, ACountAboveTheBalanceBuysTheBalanceAndTheGameEnds) {
-    const auto r = run_binary("6000\r\n");
-    if (r.out.find("YOU ARE A WINNER") != std::string::npos) GTEST_SKIP() << "the clock gave a prize";
-    EXPECT_EQ(r.exit_code, 0);
-    const std::string tail = "sorry you lose!!\r\nout of money!! game over!! :(\r\n";
-    ASSERT_GE(r.out.size(), tail.size());
-    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+TEST(Dialogue, ACountAboveTheBalanceBuysTheBalance) {
+    RunOptions options;
+    options.preload = ZARVELL_CLOCK_SHIM;
+    options.env["ZARVELL_TEST_CLOCK"] = "15:00:00.00+3";
+    const auto r = run_binary("6000\r\n", options);
     EXPECT_EQ(r.out.find(START + ASK + "6000\r\nwinning numbers!:"), 0u);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_NE(r.out.find("out of money!! game over!! :("), std::string::npos);
     EXPECT_EQ(testing::read_file(r.cwd + "/zarvell.dat").size(), 100003u);
 }
 

@@ -83,6 +83,9 @@ TEST(GameScreen, CtrlCAfterTypingShowsTheBreakAndWaitsForAKey) {
     ASSERT_TRUE(screen.wait_for_text("Hit any key to return to system"));
     EXPECT_EQ(screen.row(3), "enter amount of tickets? 12*Break*");
     EXPECT_EQ(screen.row(4), "Hit any key to return to system");
+    // Keys typed during the pause before the wait are dropped.
+    screen.pump(milliseconds(400));
+    EXPECT_FALSE(screen.exited());
     screen.send(" ");
     EXPECT_EQ(screen.wait_exit(), 0);
 }
@@ -106,7 +109,12 @@ TEST_P(TerminalGivenBack, SettingsAreThoseOfBeforeTheStart) {
     }
     PtyScreen::Options options;
     options.cwd = dir;
-    options.shell_command = "stty -g > before.txt; \"$GAME\"; echo $? > code.txt; stty -g > after.txt";
+    // A clock that moves on by 3 hundredths a reading draws numbers that
+    // win no prize in the game-over case.
+    options.env = {std::string("SHIM=") + ZARVELL_CLOCK_SHIM};
+    options.shell_command =
+        "stty -g > before.txt; LD_PRELOAD=\"$SHIM\" ZARVELL_TEST_CLOCK=15:00:00.00+3 \"$GAME\"; "
+        "echo $? > code.txt; stty -g > after.txt";
     PtyScreen screen(options);
     ASSERT_TRUE(screen.wait_for_text(ASK));
     if (c.signal != 0) {
@@ -116,6 +124,7 @@ TEST_P(TerminalGivenBack, SettingsAreThoseOfBeforeTheStart) {
     }
     if (!c.then.empty()) {
         ASSERT_TRUE(screen.wait_for_text("Hit any key", milliseconds(60000)));
+        screen.pump(milliseconds(400));
         screen.send(c.then);
     }
     ASSERT_EQ(screen.wait_exit(milliseconds(60000)), 0);

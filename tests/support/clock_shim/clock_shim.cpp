@@ -4,6 +4,7 @@
 //
 //   ZARVELL_TEST_CLOCK="12:34:56.78"              every reading is this time
 //   ZARVELL_TEST_CLOCK="12:34:56.78,12:34:56.82"  one per reading, the last repeating
+//   ZARVELL_TEST_CLOCK="15:00:00.00+3"            after the list, 3 hundredths on per reading
 //
 // Each clock_gettime(CLOCK_REALTIME) takes the next time of the list, as that
 // many seconds and hundredths after the epoch; localtime_r and localtime break
@@ -24,6 +25,7 @@ struct Schedule {
     long seconds[MAX_READINGS];
     long hundredths[MAX_READINGS];
     int count = 0;
+    long step = 0;  // hundredths added per reading once the list is used up
 };
 
 // Parsed once, on the first call; a list that does not parse is no list.
@@ -43,6 +45,10 @@ const Schedule& schedule() {
             ++s.count;
             text += used;
             if (*text == ',') ++text;
+            if (*text == '+') {
+                s.step = std::strtol(text + 1, nullptr, 10);
+                break;
+            }
         }
         return s;
     }();
@@ -78,11 +84,13 @@ int clock_gettime(clockid_t clock, timespec* now) noexcept {
         static const auto real = next_function<int (*)(clockid_t, timespec*)>("clock_gettime");
         return real(clock, now);
     }
-    int k = next_reading.fetch_add(1);
-    if (k >= s.count) k = s.count - 1;
-    now->tv_sec = s.seconds[k];
+    const int reading = next_reading.fetch_add(1);
+    const int k = reading >= s.count ? s.count - 1 : reading;
+    const long past = reading >= s.count ? (reading - s.count + 1) * s.step : 0;
+    const long hundredths = (s.seconds[k] * 100 + s.hundredths[k] + past) % 8640000;
+    now->tv_sec = hundredths / 100;
     // The middle of the hundredth, so nothing rounds it away.
-    now->tv_nsec = s.hundredths[k] * 10000000L + 5000000L;
+    now->tv_nsec = (hundredths % 100) * 10000000L + 5000000L;
     return 0;
 }
 
