@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "fakes/fake_platform.h"
@@ -45,6 +46,8 @@ struct PlacementCase {
     float number;
     bool new_line_first;  // the item goes to the next line
 };
+
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.number << " at column " << c.column; }
 
 class StreamPlacement : public StreamConsole, public ::testing::WithParamInterface<PlacementCase> {};
 
@@ -101,6 +104,8 @@ struct FaultCase {
     platform::Reason fault;
     int error;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << "error " << c.error; }
 
 class StreamFault : public StreamConsole, public ::testing::WithParamInterface<FaultCase> {};
 

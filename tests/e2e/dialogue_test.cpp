@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ostream>
 #include <string>
 
 #include "support/run_binary.h"
@@ -28,6 +29,8 @@ struct DialogueCase {
     std::string typed;     // one line, without its Enter
     std::string answer;    // what follows the echoed line
 };
+
+void PrintTo(const DialogueCase& c, std::ostream* os) { *os << c.name; }
 
 class RefusedLine : public ::testing::TestWithParam<DialogueCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ struct RoundCase {
     std::vector<int> ticket2;
     std::string lines_after_ticket1;
 };
+
+void PrintTo(const RoundCase& c, std::ostream* os) { *os << c.name; }
 
 class RealBinaryRound : public ::testing::TestWithParam<RoundCase> {};
 

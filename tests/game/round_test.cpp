@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ struct RoundCase {
     std::vector<int> ticket2;
     std::string after_first_ticket;  // the lines after ticket 1's report
 };
+
+void PrintTo(const RoundCase& c, std::ostream* os) { *os << c.name; }
 
 class WholeRound : public ::testing::TestWithParam<RoundCase> {};
 

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <ostream>
 #include <string>
 
 #include "support/pty_screen.h"
@@ -90,6 +91,31 @@ TEST(GameScreen, CtrlCAfterTypingShowsTheBreakAndWaitsForAKey) {
     EXPECT_EQ(screen.wait_exit(), 0);
 }
 
+TEST(GameScreen, AnInterruptFromOutsideIsTheBreakAtTheNextRead) {
+    PtyScreen screen;
+    ASSERT_TRUE(screen.wait_for_text(ASK));
+    screen.send("7");
+    ASSERT_TRUE(screen.wait_for_text("tickets? 7"));
+    kill(screen.pid(), SIGINT);
+    ASSERT_TRUE(screen.wait_for_text("Hit any key to return to system"));
+    EXPECT_EQ(screen.row(3), "enter amount of tickets? 7*Break*");
+    screen.pump(milliseconds(400));
+    screen.send("k");
+    EXPECT_EQ(screen.wait_exit(), 0);
+}
+
+TEST(GameScreen, WithInputRedirectedTheBreakEndsWithoutAKeyWait) {
+    PtyScreen::Options options;
+    options.shell_command = "mkfifo in; (sleep 30 > in &); \"$GAME\" < in";
+    PtyScreen screen(options);
+    ASSERT_TRUE(screen.wait_for_text(ASK));
+    for (const int child : children_of(screen.pid())) kill(child, SIGINT);
+    ASSERT_TRUE(screen.wait_for_text("*Break*"));
+    EXPECT_EQ(screen.row(3), "enter amount of tickets? *Break*");
+    EXPECT_EQ(screen.wait_exit(), 0);
+    EXPECT_EQ(screen.screen_text().find("Hit any key"), std::string::npos);
+}
+
 // Each way of ending gives the terminal back exactly as it was found.
 struct EndCase {
     const char* name;
@@ -98,6 +124,8 @@ struct EndCase {
     std::string then;          // typed once the end is under way
     int exit_code;
 };
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class TerminalGivenBack : public ::testing::TestWithParam<EndCase> {};
 
