@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fakes/draw_schedule.h"
+#include "fakes/example_round.h"
 #include "fakes/fake_platform.h"
 #include "program.h"
 
@@ -22,76 +23,24 @@ int play(FakePlatform& p, const std::string& input) {
     return program.run();
 }
 
-std::string without_address(const std::string& out) {
-    const std::string at = " at address ";
-    const auto pos = out.rfind(at);
-    if (pos == std::string::npos) return out;
-    return out.substr(0, pos + at.size()) + "XXXX:XXXX" + out.substr(pos + at.size() + 9);
-}
-
-std::string singles(const std::vector<int>& numbers) {
-    std::string bytes;
-    for (const int n : numbers) {
-        const auto b = std::bit_cast<std::array<char, 4>>(static_cast<float>(n));
-        bytes.append(b.data(), 4);
-    }
-    return bytes;
-}
-
-const std::string END_OF_INPUT =
-    "\r\nInput past end of file in module ZARVELL  at address XXXX:XXXX\r\n";
-
-struct RoundCase {
-    const char* name;
-    std::vector<int> ticket2;
-    std::string after_first_ticket;  // the lines after ticket 1's report
-};
-
-void PrintTo(const RoundCase& c, std::ostream* os) { *os << c.name; }
-
-class WholeRound : public ::testing::TestWithParam<RoundCase> {};
+class WholeRound : public ::testing::TestWithParam<fakes::ExampleRound> {};
 
 TEST_P(WholeRound, PlaysAsThePlayerSeesIt) {
-    const RoundCase& c = GetParam();
-    const std::vector<int> ticket1 = {7, 12, 45, 5, 6};
-    const std::vector<int> winning = {12, 7, 99, 0, 45};
-    std::vector<int> draws = ticket1;
-    draws.insert(draws.end(), c.ticket2.begin(), c.ticket2.end());
-    draws.insert(draws.end(), winning.begin(), winning.end());
+    const fakes::ExampleRound& c = GetParam();
     FakePlatform p;
-    p.clock.schedule = fakes::readings_for_draws(draws);
-
+    p.clock.schedule = fakes::readings_for_draws(c.draws());
     EXPECT_EQ(play(p, "2\r"), 255);
-    EXPECT_EQ(without_address(p.streams.out),
-              "zarvell\r\n"
-              "money: $ 5000 \r\n"
-              "enter amount of tickets? 2\r\n"
-              "winning numbers!: 12  7  99  0  45 \r\n"
-              "match 3 # 1 |||numbers: 7  12  45  5  6 \r\n" +
-                  c.after_first_ticket + "enter amount of tickets? " + END_OF_INPUT);
-    std::vector<int> stored = ticket1;
-    stored.insert(stored.end(), c.ticket2.begin(), c.ticket2.end());
-    EXPECT_EQ(p.files.file("zarvell.dat").size(), 43u);
+    const std::string expected = c.output();
+    EXPECT_EQ(p.streams.out.substr(0, expected.size()), expected);
+    EXPECT_EQ(p.streams.out.size(), expected.size() + 11);
     const auto& file = p.files.file("zarvell.dat");
-    EXPECT_EQ(std::string(file.begin() + 3, file.end()), singles(stored));
+    ASSERT_EQ(file.size(), 43u);
+    EXPECT_EQ(std::string(file.begin() + 3, file.end()), c.stored_tickets());
     EXPECT_EQ(p.files.open_handles(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LossAndWin, WholeRound,
-    ::testing::Values(
-        RoundCase{"Loss", {1, 2, 3, 4, 8},
-                  "winning numbers!: 12  7  99  0  45 \r\n"
-                  "sorry you lose!!\r\n"
-                  "zarvell\r\n"
-                  "money: $ 4998 \r\n"},
-        RoundCase{"Win", {45, 0, 99, 7, 12},
-                  "YOU ARE A WINNER!! # 2 |||numbers: 45  0  99  7  12 \r\n"
-                  "winning numbers!: 12  7  99  0  45 \r\n"
-                  "winning ticket! # 2 \r\n"
-                  "zarvell\r\n"
-                  "money: $ 104998 \r\n"}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(LossAndWin, WholeRound, ::testing::ValuesIn(fakes::EXAMPLE_ROUNDS),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Round, AWinOnTicketTwoOfTenLeavesTheRestUnreported) {
     std::vector<int> draws;
