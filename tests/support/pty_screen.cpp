@@ -25,9 +25,15 @@ int on_settermprop(VTermProp prop, VTermValue* val, void* user) {
     return 1;
 }
 
+int on_bell(void* user) {
+    static_cast<PtyScreen*>(user)->ring_bell();
+    return 1;
+}
+
 VTermScreenCallbacks screen_callbacks() {
     VTermScreenCallbacks cb{};
     cb.settermprop = on_settermprop;
+    cb.bell = on_bell;
     return cb;
 }
 
