@@ -528,5 +528,25 @@ TEST(EditorScreen, ARedirectedStandardInputIsShownAsIfTyped) {
     EXPECT_EQ(e.screen.row(11), "status=255");
 }
 
+TEST(EditorScreen, StartingAtTheRightEdgeLeavesWhatIsOnTheRowAndStillTellsTheEncoding) {
+    // The shell left its cursor on the last columns of a row: the game goes
+    // on below it, and its check of the terminal's encoding is made where it
+    // covers nothing of the row.
+    for (const bool utf8 : {true, false}) {
+        for (const int shown : {77, 78, 79, 80}) {
+            SCOPED_TRACE(std::to_string(shown) + (utf8 ? " UTF-8" : " not UTF-8"));
+            PtyScreen::Options options;
+            options.utf8 = utf8;
+            options.before = std::string(static_cast<std::size_t>(shown), 'x');
+            Editor e(options);
+            ASSERT_TRUE(e.ready());
+            EXPECT_EQ(e.screen.row(1), std::string(static_cast<std::size_t>(shown), 'x'));
+            EXPECT_EQ(e.screen.row(2), "zarvell");
+            ASSERT_TRUE(e.press("\xc3\xa9"));
+            EXPECT_EQ(e.line(4), utf8 ? "\u00e9" : "?");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zarvell
