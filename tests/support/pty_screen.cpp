@@ -25,9 +25,15 @@ int on_settermprop(VTermProp prop, VTermValue* val, void* user) {
     return 1;
 }
 
+int on_bell(void* user) {
+    static_cast<PtyScreen*>(user)->ring_bell();
+    return 1;
+}
+
 VTermScreenCallbacks screen_callbacks() {
     VTermScreenCallbacks cb{};
     cb.settermprop = on_settermprop;
+    cb.bell = on_bell;
     return cb;
 }
 
@@ -51,6 +57,7 @@ PtyScreen::PtyScreen(const Options& options) : rows_(options.rows), columns_(opt
     vterm_set_utf8(vt_, options.utf8 ? 1 : 0);
     screen_ = vterm_obtain_screen(vt_);
     vterm_screen_set_callbacks(screen_, &callbacks, this);
+    vterm_screen_enable_altscreen(screen_, 1);  // as terminals have
     vterm_screen_reset(screen_, 1);
     vterm_output_set_callback(vt_, &PtyScreen::on_output, this);
     if (!options.before.empty()) feed(options.before.data(), options.before.size());

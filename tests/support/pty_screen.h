@@ -59,6 +59,7 @@ public:
     bool cursor_visible() const { return cursor_visible_; }
     int cursor_shape() const { return cursor_shape_; }  // libvterm's VTERM_PROP_CURSORSHAPE
     bool reverse_at(int r, int c) const;
+    int bells() const { return bells_; }   // bells the emulator has rung
     std::string raw_output() const { return raw_; }
     // The terminal's settings as `stty -g` would print them (from the master).
     std::string terminal_settings() const;
@@ -75,6 +76,7 @@ private:
     int exit_status_ = 0;
     bool cursor_visible_ = true;
     int cursor_shape_ = 1;
+    int bells_ = 0;
     std::string raw_;
     int rows_;
     int columns_;
@@ -82,6 +84,7 @@ public:
     // libvterm callbacks reach these.
     void set_cursor_visible(bool v) { cursor_visible_ = v; }
     void set_cursor_shape(int s) { cursor_shape_ = s; }
+    void ring_bell() { ++bells_; }
 };
 
 }  // namespace zarvell::testing

@@ -83,16 +83,22 @@ std::optional<CellPosition> PosixDisplay::ask_cursor() {
 }
 
 // A two-byte UTF-8 character moves a UTF-8 terminal's cursor by one column
-// and any other's by two. It is written where the output will begin anyway
-// (or just left of it at the right edge), then erased.
+// and any other's by two. It is written where the output will begin anyway,
+// then erased. Nearer the right edge than that it would have to stand left of
+// the start, over what is shown there; it is written on the alternate screen
+// instead, which leaves the screen as it was (a terminal without one shows it
+// in place, and loses those two cells).
 bool PosixDisplay::probe_utf8(CellPosition at) {
     if (columns_ < 3) return false;
+    const bool aside = at.column > columns_ - 2;
     const CellPosition probe{at.row, std::min(at.column, columns_ - 2)};
+    if (aside) pending_ += "\x1b[?1049h";
     move_to(probe);
     pending_ += "\xc3\xa9";
     const std::optional<CellPosition> after = ask_cursor();
     move_to(probe);
     pending_ += "\x1b[2X";
+    if (aside) pending_ += "\x1b[?1049l";
     move_to(at);
     flush();
     return after && after->row == probe.row && after->column == probe.column + 1;
