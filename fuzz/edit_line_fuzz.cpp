@@ -10,27 +10,15 @@
 #include "console/line_editor.h"
 #include "fakes/fake_platform.h"
 #include "fuzz_check.h"
+#include "key_script.h"
 #include "runtime/run_time_error.h"
 
 namespace {
 
 using zarvell::fuzz::require;
+using zarvell::fuzz::script_keys;
 
 constexpr std::size_t HEADER = 5;
-
-// The keys from pairs of bytes: the kind of key, then its value.
-void script_keys(zarvell::fakes::FakeKeyboard& keyboard, const std::uint8_t* data, std::size_t size) {
-    for (std::size_t i = 0; i + 1 < size; i += 2) {
-        const std::uint8_t kind = data[i] % 8;
-        const std::uint8_t value = data[i + 1];
-        if (kind < 4) keyboard.press({value, 0}, false);
-        else if (kind < 6) keyboard.press({value, 0}, true);
-        else if (kind == 6) keyboard.press({0, value}, (data[i] & 8) != 0);
-        else if (value % 4 == 0) keyboard.break_from_outside();
-        else if (value % 4 == 1) keyboard.hang_up();
-        else keyboard.press({13, 0}, (value & 4) != 0);  // Enter, to end lines often enough
-    }
-}
 
 struct Screen {
     const zarvell::fakes::FakeDisplay& display;
