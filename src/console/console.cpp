@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/number_text.h"
+#include "runtime/code_site.h"
 #include "runtime/device_fault_error.h"
 #include "runtime/run_time_error.h"
 
@@ -67,13 +68,17 @@ void Console::place_item(std::size_t length) {
     if (pos + length > static_cast<std::size_t>(line_width_) && pos > 0) end_line();
 }
 
+[[gnu::noinline]]
 void Console::print_text(std::string_view text, bool end) {
+    const CalledFrom called_from(__builtin_return_address(0));
     place_item(text.size());
     put_text(text);
     if (end) end_line();
 }
 
+[[gnu::noinline]]
 void Console::print_single(float x, bool end) {
+    const CalledFrom called_from(__builtin_return_address(0));
     const std::string item = format_single(x) + ' ';
     place_item(item.size());
     put_text(item);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/scan_number.h"
+#include "runtime/code_site.h"
 #include "runtime/message_table.h"
 #include "runtime/run_time_error.h"
 
@@ -50,8 +51,10 @@ void put_chars(Console& console, std::string_view text) {
 
 }  // namespace
 
+[[gnu::noinline]]
 void input_number(Console& console, LineEditor& editor, const InputRequest& request,
                   std::span<float* const> targets) {
+    const CalledFrom called_from(__builtin_return_address(0));
     for (;;) {
         console.put_text(request.prompt);
         if (!request.no_question_mark) {

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "files/channel_errors.h"
+#include "runtime/code_site.h"
 #include "runtime/run_time_error.h"
 
 namespace zarvell {
@@ -27,8 +28,10 @@ ChannelRequest transfer_request(const FileChannel& channel) {
 
 std::unique_ptr<FileChannel> make_channel_record() { return std::make_unique<FileChannel>(); }
 
+[[gnu::noinline]]
 void ChannelTable::open_channel(std::string_view name, std::int16_t number, std::int16_t record_length,
                                 std::uint16_t /*mode: binary access is the only one*/) {
+    const CalledFrom called_from(__builtin_return_address(0));
     if (static_cast<std::uint16_t>(number) >= 256) raise_error(52);
     if (name.empty()) raise_error(52);
     platform::ResolveResult resolved = files_.resolve(name);
@@ -116,7 +119,9 @@ void ChannelTable::advance(FileChannel& channel, std::size_t moved) {
     channel.pointer_synced = true;
 }
 
+[[gnu::noinline]]
 void ChannelTable::put_at(std::int16_t number, std::int32_t position, std::span<const std::uint8_t> bytes) {
+    const CalledFrom called_from(__builtin_return_address(0));
     FileChannel& channel = channel_for_transfer(number, position);
     const platform::IoResult written = files_.write(channel.handle, bytes);
     if (written.reason != Reason::ok) raise_error(channel_error(transfer_request(channel), written.reason));
@@ -125,7 +130,9 @@ void ChannelTable::put_at(std::int16_t number, std::int32_t position, std::span<
     if (moved < bytes.size()) raise_error(channel.is_device ? 57 : 61);
 }
 
+[[gnu::noinline]]
 void ChannelTable::get_at(std::int16_t number, std::int32_t position, std::span<std::uint8_t> bytes) {
+    const CalledFrom called_from(__builtin_return_address(0));
     FileChannel& channel = channel_for_transfer(number, position);
     const platform::IoResult read = files_.read(channel.handle, bytes);
     if (read.reason != Reason::ok) raise_error(channel_error(transfer_request(channel), read.reason));
@@ -135,7 +142,9 @@ void ChannelTable::get_at(std::int16_t number, std::int32_t position, std::span<
     std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(moved), bytes.end(), std::uint8_t{0});
 }
 
+[[gnu::noinline]]
 void ChannelTable::close_channels(std::span<const std::int16_t> numbers) {
+    const CalledFrom called_from(__builtin_return_address(0));
     if (numbers.empty()) {
         close_all_channels();
         return;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "runtime/code_site.h"
 #include "runtime/run_time_error.h"
 
 namespace zarvell {
@@ -17,15 +18,23 @@ float checked(float result) {
 
 }  // namespace
 
-float single_add(float a, float b) { return checked(a + b); }
+[[gnu::noinline]]
+float single_add(float a, float b) {
+    const CalledFrom called_from(__builtin_return_address(0)); return checked(a + b); }
 
-float single_sub(float a, float b) { return checked(a - b); }
+[[gnu::noinline]]
+float single_sub(float a, float b) {
+    const CalledFrom called_from(__builtin_return_address(0)); return checked(a - b); }
 
+[[gnu::noinline]]
 float single_div(float a, float b) {
+    const CalledFrom called_from(__builtin_return_address(0));
     if (b == 0.0f) raise_error(a == 0.0f || std::isnan(a) ? 6 : 11);
     return checked(a / b);
 }
 
-float to_single(double x) { return checked(static_cast<float>(x)); }
+[[gnu::noinline]]
+float to_single(double x) {
+    const CalledFrom called_from(__builtin_return_address(0)); return checked(static_cast<float>(x)); }
 
 }  // namespace zarvell

@@ -5,8 +5,23 @@ extern "C" const char __ehdr_start;
 
 namespace zarvell {
 
+namespace {
+// Only the one thread of the program calls the services.
+thread_local const void* marked_call = nullptr;
+}  // namespace
+
 std::uintptr_t code_site(const void* address) {
     return reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(&__ehdr_start);
 }
+
+CalledFrom::CalledFrom(const void* return_address) noexcept : outermost_(marked_call == nullptr) {
+    if (outermost_) marked_call = return_address;
+}
+
+CalledFrom::~CalledFrom() {
+    if (outermost_) marked_call = nullptr;
+}
+
+const void* CalledFrom::current() noexcept { return marked_call; }
 
 }  // namespace zarvell

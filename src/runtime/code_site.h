@@ -8,4 +8,23 @@ namespace zarvell {
 // address.
 std::uintptr_t code_site(const void* address);
 
+// Marks, for as long as it lives, the operation that the game called: an
+// error raised anywhere inside is reported at the game's call, just behind
+// it, rather than at the place deep in the service that noticed the fault.
+// The outermost mark counts. Each operation that the game calls makes one,
+// from its own return address, and must not be inlined for that.
+class CalledFrom {
+public:
+    explicit CalledFrom(const void* return_address) noexcept;
+    ~CalledFrom();
+    CalledFrom(const CalledFrom&) = delete;
+    CalledFrom& operator=(const CalledFrom&) = delete;
+
+    // The return address of the outermost marked call, or null.
+    static const void* current() noexcept;
+
+private:
+    bool outermost_;
+};
+
 }  // namespace zarvell

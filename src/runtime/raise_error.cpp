@@ -4,9 +4,11 @@
 
 namespace zarvell {
 
-// Not inlined, so that the return address names the place that failed.
+// Not inlined, so that without a marked call the return address names the
+// place that failed.
 [[noreturn]] __attribute__((noinline)) void raise_error(std::uint8_t number) {
-    throw RunTimeError{number, code_site(__builtin_return_address(0))};
+    const void* called_from = CalledFrom::current();
+    throw RunTimeError{number, code_site(called_from ? called_from : __builtin_return_address(0))};
 }
 
 }  // namespace zarvell

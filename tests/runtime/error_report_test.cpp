@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "fakes/fake_file_system.h"
+#include "files/channel_table.h"
+#include "runtime/code_site.h"
 #include "runtime/message_table.h"
 
 namespace zarvell {
@@ -49,6 +52,40 @@ TEST(ErrorReport, DifferentPlacesThatRaiseGiveDifferentAddresses) {
     EXPECT_NE(first, 0u);
     EXPECT_NE(format_address(first), format_address(second));
     EXPECT_NE(first & 0xFFFF, second & 0xFFFF);
+}
+
+// Two calls of the same failing operation from two places of the caller
+// (unlike each other, so the compiler cannot fold them into one).
+[[gnu::noinline]] std::uintptr_t first_caller(ChannelTable& channels) {
+    try {
+        channels.put_at(1, 0, {});
+    } catch (const RunTimeError& e) {
+        return e.site;
+    }
+    return 0;
+}
+
+[[gnu::noinline]] std::uintptr_t second_caller(ChannelTable& channels) {
+    try {
+        channels.put_at(2, -4, {});
+    } catch (const RunTimeError& e) {
+        return e.site;
+    }
+    return 0;
+}
+
+TEST(ErrorReport, TheAddressIsThatOfTheCallOfTheFailingOperation) {
+    fakes::FakeFileSystem files;
+    ChannelTable channels(files);
+    const std::uintptr_t first = first_caller(channels);
+    const std::uintptr_t second = second_caller(channels);
+    EXPECT_NE(first & 0xFFFF, second & 0xFFFF);
+    // Each place is the same every time it fails.
+    EXPECT_EQ(first_caller(channels), first);
+    // The site lies in the caller, not in the channel layer.
+    const auto caller = code_site(reinterpret_cast<const void*>(&first_caller));
+    EXPECT_GT(first, caller);
+    EXPECT_LT(first, caller + 512);
 }
 
 }  // namespace
