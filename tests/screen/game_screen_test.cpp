@@ -116,6 +116,31 @@ TEST(GameScreen, WithInputRedirectedTheBreakEndsWithoutAKeyWait) {
     EXPECT_EQ(screen.screen_text().find("Hit any key"), std::string::npos);
 }
 
+TEST(GameScreen, WithOutputRedirectedTheTypingShowsOnTheScreenAndTheLineGoesToStdout) {
+    const std::string dir = testing::make_temp_dir();
+    PtyScreen::Options options;
+    options.cwd = dir;
+    options.before = "$ zarvell > out.txt\r\n";
+    options.shell_command = "\"$GAME\" > out.txt";
+    PtyScreen screen(options);
+    const auto out_holds = [&](const char* text) {
+        return [&dir, text] { return testing::read_file(dir + "/out.txt").find(text) != std::string::npos; };
+    };
+    ASSERT_TRUE(screen.wait_until(out_holds("tickets? ")));
+    screen.send("abc");
+    ASSERT_TRUE(screen.wait_for_text("abc"));
+    EXPECT_EQ(screen.row(2), "abc");
+    screen.send("\r");
+    ASSERT_TRUE(screen.wait_until(out_holds("Redo")));
+    screen.send("\x03");
+    EXPECT_EQ(screen.wait_exit(), 0);
+    EXPECT_EQ(testing::read_file(dir + "/out.txt"),
+              "zarvell\r\nmoney: $ 5000 \r\nenter amount of tickets? abc\r\n\r\nRedo from start\r\n"
+              "enter amount of tickets? *Break*");
+    EXPECT_EQ(screen.row(1), "$ zarvell > out.txt");
+    EXPECT_EQ(screen.row(3), "");
+}
+
 // Each way of ending gives the terminal back exactly as it was found.
 struct EndCase {
     const char* name;
