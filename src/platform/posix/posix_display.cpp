@@ -14,9 +14,10 @@ namespace zarvell::platform::posix {
 
 namespace {
 
-// How long the terminal may take to answer a question. One that never
-// answers costs this once at start.
-constexpr int ANSWER_WAIT_MS = 500;
+// How long the terminal may take to answer a question: long enough for a
+// slow link or a loaded machine, where a late answer would lose the start
+// position. One that never answers costs this once at start.
+constexpr int ANSWER_WAIT_MS = 1000;
 
 // DECSCUSR shapes: steady underline for overwrite, steady block for insert.
 constexpr int UNDERLINE_SHAPE = 4;
