@@ -7,20 +7,8 @@
 set -eu
 page=$1
 
-for tool in mandoc:mandoc groff:groff-base man:man-db lexgrog:man-db; do
-  if ! command -v "${tool%%:*}" >/dev/null 2>&1; then
-    echo "missing ${tool%%:*}: install the package ${tool#*:} (scripts/test does)" >&2
-    exit 1
-  fi
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/test_helpers.sh"
+require_tools mandoc:mandoc groff:groff-base man:man-db lexgrog:man-db
 
 # Any message at all, down to style, counts.
 if ! mandoc -Tlint "$page" >"$work/lint.txt" 2>&1 || [ -s "$work/lint.txt" ]; then

@@ -11,20 +11,8 @@ cpack=$2
 build=$3
 source=$4
 
-for tool in dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev file:file readelf:binutils; do
-  if ! command -v "${tool%%:*}" >/dev/null 2>&1; then
-    echo "missing ${tool%%:*}: install the package ${tool#*:} (scripts/test does)" >&2
-    exit 1
-  fi
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/test_helpers.sh"
+require_tools dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev file:file readelf:binutils
 
 # Plays one round of one ticket in a fresh folder, with an empty environment,
 # standard input from a pipe and standard output to a file. The input ends at
