@@ -1,7 +1,6 @@
 #include "runtime/code_site.h"
 
-// The linker places this symbol at the first byte of the loaded image.
-extern "C" const char __ehdr_start;
+#include "platform/image_start.h"
 
 namespace zarvell {
 
@@ -11,7 +10,7 @@ thread_local const void* marked_call = nullptr;
 }  // namespace
 
 std::uintptr_t code_site(const void* address) {
-    return reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(&__ehdr_start);
+    return reinterpret_cast<std::uintptr_t>(address) - platform::image_start();
 }
 
 CalledFrom::CalledFrom(const void* return_address) noexcept : outermost_(marked_call == nullptr) {

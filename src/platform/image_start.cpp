@@ -1,0 +1,10 @@
+#include "platform/image_start.h"
+
+// An ELF linker places this symbol at the first byte of the loaded image.
+extern "C" const char __ehdr_start;
+
+namespace zarvell::platform {
+
+std::uintptr_t image_start() { return reinterpret_cast<std::uintptr_t>(&__ehdr_start); }
+
+}  // namespace zarvell::platform
