@@ -34,6 +34,16 @@ std::string trimmed_file(const std::string& path) {
     return s;
 }
 
+// Waits out the pause before the key wait (keys typed during it are
+// dropped), checks the game still waits, presses a key and returns the exit
+// code.
+int press_key_at_prompt(PtyScreen& screen, const std::string& key) {
+    screen.pump(milliseconds(400));
+    EXPECT_FALSE(screen.exited());
+    screen.send(key);
+    return screen.wait_exit();
+}
+
 TEST(GameScreen, TheFirstLinesAndTheCursorBehindTheQuestion) {
     PtyScreen screen;
     ASSERT_TRUE(screen.wait_for_text(ASK));
@@ -69,10 +79,7 @@ TEST(GameScreen, AReportedErrorWaitsForAKey) {
     EXPECT_EQ(screen.row(5).rfind("Path/File access error in module ZARVELL  at address ", 0), 0u);
     EXPECT_EQ(screen.row(6), "");
     EXPECT_EQ(screen.row(7), "Hit any key to return to system");
-    screen.pump(milliseconds(300));
-    EXPECT_FALSE(screen.exited());
-    screen.send("x");
-    EXPECT_EQ(screen.wait_exit(), 255);
+    EXPECT_EQ(press_key_at_prompt(screen, "x"), 255);
 }
 
 TEST(GameScreen, CtrlCAfterTypingShowsTheBreakAndWaitsForAKey) {
@@ -84,11 +91,7 @@ TEST(GameScreen, CtrlCAfterTypingShowsTheBreakAndWaitsForAKey) {
     ASSERT_TRUE(screen.wait_for_text("Hit any key to return to system"));
     EXPECT_EQ(screen.row(3), "enter amount of tickets? 12*Break*");
     EXPECT_EQ(screen.row(4), "Hit any key to return to system");
-    // Keys typed during the pause before the wait are dropped.
-    screen.pump(milliseconds(400));
-    EXPECT_FALSE(screen.exited());
-    screen.send(" ");
-    EXPECT_EQ(screen.wait_exit(), 0);
+    EXPECT_EQ(press_key_at_prompt(screen, " "), 0);
 }
 
 TEST(GameScreen, AnInterruptFromOutsideIsTheBreakAtTheNextRead) {
@@ -99,9 +102,7 @@ TEST(GameScreen, AnInterruptFromOutsideIsTheBreakAtTheNextRead) {
     kill(screen.pid(), SIGINT);
     ASSERT_TRUE(screen.wait_for_text("Hit any key to return to system"));
     EXPECT_EQ(screen.row(3), "enter amount of tickets? 7*Break*");
-    screen.pump(milliseconds(400));
-    screen.send("k");
-    EXPECT_EQ(screen.wait_exit(), 0);
+    EXPECT_EQ(press_key_at_prompt(screen, "k"), 0);
 }
 
 TEST(GameScreen, WithInputRedirectedTheBreakEndsWithoutAKeyWait) {
