@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -33,7 +34,57 @@ void write_file(const std::string& path, const std::string& bytes) {
     out << bytes;
 }
 
+namespace {
+
+const char* wine_exe() { return std::getenv("ZARVELL_E2E_WINE_EXE"); }
+
+std::string wine_loader() {
+    const char* loader = std::getenv("ZARVELL_E2E_WINE");
+    return loader != nullptr ? loader : "/usr/lib/wine/wine64";
+}
+
+// The command that runs a program: itself, or Wine with it.
+std::vector<std::string> command_for(const RunOptions& options) {
+    const std::string program = options.program.empty() ? (under_wine() ? wine_exe() : ZARVELL_BINARY) : options.program;
+    if (!under_wine()) return {program};
+    return {wine_loader(), program};
+}
+
+// How Wine's clock calls meet the program's readings, as the shim takes it
+// ("lead:stride"): the probe reads the clock three times on a clock whose
+// every call is a hundredth on.
+std::string wine_clock_calls() {
+    static const std::string calls = [] {
+        const char* probe = std::getenv("ZARVELL_E2E_WINE_CLOCK_PROBE");
+        if (probe == nullptr) throw std::runtime_error("ZARVELL_E2E_WINE_CLOCK_PROBE is not set");
+        RunOptions options;
+        options.program = probe;
+        options.preload = ZARVELL_CLOCK_SHIM;
+        options.env["ZARVELL_TEST_CLOCK"] = "00:00:00.00+1";
+        options.env["ZARVELL_TEST_CLOCK_CALLS"] = "0:1";
+        const RunResult r = run_binary("", options);
+        int first = 0, second = 0, third = 0;
+        if (std::sscanf(r.out.c_str(), "%d %d %d", &first, &second, &third) != 3 || second <= first ||
+            third - second != second - first)
+            throw std::runtime_error("the clock probe under Wine read: " + r.out);
+        return std::to_string(first) + ":" + std::to_string(second - first);
+    }();
+    return calls;
+}
+
+}  // namespace
+
+bool under_wine() { return wine_exe() != nullptr; }
+
 RunResult run_binary(const std::string& input, const RunOptions& options) {
+    std::vector<std::string> command = command_for(options);
+    std::map<std::string, std::string> env = options.env;
+    if (under_wine()) {
+        // Wine's local time is the shim's time of day in any zone.
+        env["TZ"] = "UTC";
+        if (!options.preload.empty() && !env.contains("ZARVELL_TEST_CLOCK_CALLS"))
+            env["ZARVELL_TEST_CLOCK_CALLS"] = wine_clock_calls();
+    }
     RunResult result;
     result.cwd = options.cwd.empty() ? make_temp_dir() : options.cwd;
     int in_pipe[2];
@@ -56,10 +107,12 @@ RunResult run_binary(const std::string& input, const RunOptions& options) {
         // Detach from any terminal so the run is redirected on both sides.
         setsid();
         if (chdir(result.cwd.c_str()) != 0) _exit(120);
-        for (const auto& [k, v] : options.env) setenv(k.c_str(), v.c_str(), 1);
+        for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
         if (!options.preload.empty()) setenv("LD_PRELOAD", options.preload.c_str(), 1);
-        const char* program = options.program.empty() ? ZARVELL_BINARY : options.program.c_str();
-        execl(program, program, static_cast<char*>(nullptr));
+        std::vector<char*> argv;
+        for (std::string& word : command) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
         _exit(121);
     }
     close(in_pipe[0]);

@@ -1,0 +1,27 @@
+#!/bin/sh
+# zarvell.exe under Wine: the end-to-end table of the POSIX binary run again
+# on it (the same cases, bytes and exit codes), and the console in a
+# pseudo-terminal. Needs the native build (its test programs and the clock
+# shim) and the Windows build. One Wine prefix per run, in the build tree,
+# kept warm by one persistent wineserver that is ended on the way out.
+#
+#   tests/windows/wine_tests.sh <native build dir> <windows build dir>
+set -eu
+build=$(cd "$1" && pwd)
+windows=$(cd "$2" && pwd)
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+
+export WINEPREFIX="$build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+rm -rf "$WINEPREFIX"
+mkdir -p "$WINEPREFIX"
+# The server starts without the clock shim, which only the game's runs get.
+env -u LD_PRELOAD "$wineserver" -p
+trap '"$wineserver" -k 2>/dev/null || true' EXIT INT TERM
+# The first start makes the prefix; it is the slow one.
+"$wine" wineboot -i >/dev/null 2>&1 || true
+
+export ZARVELL_E2E_WINE="$wine"
+export ZARVELL_E2E_WINE_EXE="$windows/src/zarvell.exe"
+export ZARVELL_E2E_WINE_CLOCK_PROBE="$windows/tests/windows/zarvell_clock_probe.exe"
+"$build/tests/e2e_tests" --gtest_brief=1
