@@ -9,6 +9,18 @@ namespace zarvell::platform::windows {
 
 namespace {
 
+// The translation names the system's numbers itself, so that it builds
+// anywhere; here they are held against the system's header.
+static_assert(vk::CANCEL == VK_CANCEL && vk::SHIFT == VK_SHIFT && vk::CONTROL == VK_CONTROL && vk::MENU == VK_MENU);
+static_assert(vk::CAPITAL == VK_CAPITAL && vk::NUMLOCK == VK_NUMLOCK && vk::SCROLL == VK_SCROLL);
+static_assert(vk::LWIN == VK_LWIN && vk::RWIN == VK_RWIN && vk::PAUSE == VK_PAUSE);
+static_assert(vk::PRIOR == VK_PRIOR && vk::NEXT == VK_NEXT && vk::END == VK_END && vk::HOME == VK_HOME);
+static_assert(vk::LEFT == VK_LEFT && vk::UP == VK_UP && vk::RIGHT == VK_RIGHT && vk::DOWN == VK_DOWN);
+static_assert(vk::INSERT == VK_INSERT && vk::DELETE_KEY == VK_DELETE && vk::F1 == VK_F1 && vk::F12 == VK_F12);
+static_assert(modifier::RIGHT_ALT == RIGHT_ALT_PRESSED && modifier::LEFT_ALT == LEFT_ALT_PRESSED);
+static_assert(modifier::RIGHT_CTRL == RIGHT_CTRL_PRESSED && modifier::LEFT_CTRL == LEFT_CTRL_PRESSED);
+static_assert(modifier::SHIFT == SHIFT_PRESSED);
+
 ConsoleKeyEvent plain(const KEY_EVENT_RECORD& k) {
     return {k.bKeyDown != 0, k.wVirtualKeyCode, k.wVirtualScanCode, static_cast<char16_t>(k.uChar.UnicodeChar),
             k.dwControlKeyState};
