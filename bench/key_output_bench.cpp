@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fakes/fake_platform.h"
-#include "platform/posix/posix_display.h"
+#include "platform/terminal/terminal_display.h"
 #include "program.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/line_editor.h"
+#include "editor/line_editor.h"
 #include "fakes/fake_platform.h"
 #include "fuzz_check.h"
 #include "key_script.h"

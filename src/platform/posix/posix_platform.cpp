@@ -3,12 +3,12 @@
 #include <unistd.h>
 
 #include "platform/posix/posix_clock.h"
-#include "platform/posix/posix_display.h"
+#include "platform/terminal/terminal_display.h"
 #include "platform/posix/posix_file_system.h"
-#include "platform/posix/posix_keyboard.h"
+#include "platform/terminal/terminal_keyboard.h"
 #include "platform/posix/posix_process.h"
 #include "platform/posix/posix_streams.h"
-#include "platform/posix/terminal_input.h"
+#include "platform/terminal/terminal_input.h"
 
 namespace zarvell::platform::posix {
 
