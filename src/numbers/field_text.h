@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "numbers/scan_number.h"
+#include "numbers/field_value.h"
 
 namespace zarvell {
 
