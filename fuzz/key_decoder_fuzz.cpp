@@ -12,7 +12,7 @@ namespace {
 
 using zarvell::fuzz::require;
 using zarvell::platform::Key;
-using zarvell::platform::KeyDecoder;
+using zarvell::platform::terminal::KeyDecoder;
 
 constexpr std::uint8_t ESC = 27;
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace zarvell::platform {
+namespace zarvell::platform::terminal {
 
 namespace {
 
@@ -73,4 +73,4 @@ void append_utf8(std::string& out, char32_t c) {
     }
 }
 
-}  // namespace zarvell::platform
+}  // namespace zarvell::platform::terminal

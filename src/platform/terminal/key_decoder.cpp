@@ -6,7 +6,7 @@
 
 #include "platform/terminal/code_page_437.h"
 
-namespace zarvell::platform {
+namespace zarvell::platform::terminal {
 
 namespace {
 
@@ -315,4 +315,4 @@ void KeyDecoder::reset() {
 
 void KeyDecoder::push(Key key) { keys_.push_back(key); }
 
-}  // namespace zarvell::platform
+}  // namespace zarvell::platform::terminal

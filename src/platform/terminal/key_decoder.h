@@ -5,7 +5,7 @@
 
 #include "platform/keyboard.h"
 
-namespace zarvell::platform {
+namespace zarvell::platform::terminal {
 
 // A key no PC keyboard has: what an unknown sequence or a character outside
 // the code page becomes, so that it counts as one key (the editor rings the
@@ -55,4 +55,4 @@ private:
     std::deque<Key> keys_;
 };
 
-}  // namespace zarvell::platform
+}  // namespace zarvell::platform::terminal

@@ -1,16 +1,11 @@
 #include "platform/terminal/terminal_display.h"
 
-#include <sys/ioctl.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "platform/terminal/code_page_437.h"
-#include "platform/posix/terminal_modes.h"
+#include "platform/terminal/ecma48.h"
 
-namespace zarvell::platform::posix {
+namespace zarvell::platform::terminal {
 
 namespace {
 
@@ -19,57 +14,38 @@ namespace {
 // position. One that never answers costs this once at start.
 constexpr int ANSWER_WAIT_MS = 1000;
 
-// DECSCUSR shapes: steady underline for overwrite, steady block for insert.
-constexpr int UNDERLINE_SHAPE = 4;
-constexpr int BLOCK_SHAPE = 2;
-
 // While the terminal is asked, its answer must neither be echoed nor wait for
-// a line end. Raw mode may already be on; otherwise it is on for the question
-// only.
+// a line end; the device knows whether that takes a change of mode.
 class AnswerMode {
 public:
-    explicit AnswerMode(int fd) : fd_(fd) {
-        if (::tcgetattr(fd_, &saved_) != 0) return;
-        if ((saved_.c_lflag & (ICANON | ECHO)) == 0) return;
-        termios t = saved_;
-        t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-        t.c_cc[VMIN] = 1;
-        t.c_cc[VTIME] = 0;
-        changed_ = ::tcsetattr(fd_, TCSANOW, &t) == 0;
-    }
-    ~AnswerMode() {
-        if (changed_) ::tcsetattr(fd_, TCSANOW, &saved_);
-    }
+    explicit AnswerMode(TerminalTransport& device) : device_(device) { device_.set_answer_mode(true); }
+    ~AnswerMode() { device_.set_answer_mode(false); }
     AnswerMode(const AnswerMode&) = delete;
     AnswerMode& operator=(const AnswerMode&) = delete;
 
 private:
-    int fd_;
-    termios saved_{};
-    bool changed_ = false;
+    TerminalTransport& device_;
 };
 
 }  // namespace
 
-PosixDisplay::PosixDisplay(int fd, TerminalInput* input) : fd_(fd), input_(input) {
-    winsize ws{};
-    if (fd_ >= 0 && ioctl(fd_, TIOCGWINSZ, &ws) == 0) {
-        if (ws.ws_col > 0) columns_ = ws.ws_col;
-        if (ws.ws_row > 0) rows_ = ws.ws_row;
-    }
+TerminalDisplay::TerminalDisplay(TerminalTransport& device, TerminalInput& input) : device_(device), input_(input) {
+    const TerminalSize size = device_.size();
+    if (size.columns > 0) columns_ = size.columns;
+    if (size.rows > 0) rows_ = size.rows;
 }
 
-CellPosition PosixDisplay::start_cursor() {
+CellPosition TerminalDisplay::start_cursor() {
     if (!start_) start_ = ask_start_cursor();
     return *start_;
 }
 
-CellPosition PosixDisplay::ask_start_cursor() {
+CellPosition TerminalDisplay::ask_start_cursor() {
     // Without an answer from the terminal, the bottom row is the sound guess:
     // the console then scrolls once and writes on a blank row.
     const CellPosition fallback{rows_, 1};
-    if (fd_ < 0 || input_ == nullptr || !input_->can_ask()) return fallback;
-    AnswerMode mode(input_->fd());
+    if (!device_.can_ask()) return fallback;
+    AnswerMode mode(device_);
     const std::optional<CellPosition> at = ask_cursor();
     if (!at) return fallback;
     const CellPosition start{std::clamp(at->row, 1, rows_), std::clamp(at->column, 1, columns_)};
@@ -77,10 +53,10 @@ CellPosition PosixDisplay::ask_start_cursor() {
     return start;
 }
 
-std::optional<CellPosition> PosixDisplay::ask_cursor() {
-    pending_ += "\x1b[6n";
+std::optional<CellPosition> TerminalDisplay::ask_cursor() {
+    pending_ += ecma48::ASK_CURSOR_POSITION;
     flush();
-    return input_->await_position_report(ANSWER_WAIT_MS);
+    return input_.await_position_report(ANSWER_WAIT_MS);
 }
 
 // A two-byte UTF-8 character moves a UTF-8 terminal's cursor by one column
@@ -89,86 +65,74 @@ std::optional<CellPosition> PosixDisplay::ask_cursor() {
 // the start, over what is shown there; it is written on the alternate screen
 // instead, which leaves the screen as it was (a terminal without one shows it
 // in place, and loses those two cells).
-bool PosixDisplay::probe_utf8(CellPosition at) {
+bool TerminalDisplay::probe_utf8(CellPosition at) {
     if (columns_ < 3) return false;
     const bool aside = at.column > columns_ - 2;
     const CellPosition probe{at.row, std::min(at.column, columns_ - 2)};
-    if (aside) pending_ += "\x1b[?1049h";
+    if (aside) pending_ += ecma48::ALTERNATE_SCREEN;
     move_to(probe);
-    pending_ += "\xc3\xa9";
+    pending_ += ecma48::UTF8_PROBE;
     const std::optional<CellPosition> after = ask_cursor();
     move_to(probe);
-    pending_ += "\x1b[2X";
-    if (aside) pending_ += "\x1b[?1049l";
+    pending_ += ecma48::ERASE_TWO_CELLS;
+    if (aside) pending_ += ecma48::MAIN_SCREEN;
     move_to(at);
     flush();
     return after && after->row == probe.row && after->column == probe.column + 1;
 }
 
-void PosixDisplay::move_to(CellPosition at) {
-    pending_ += "\x1b[" + std::to_string(at.row) + ';' + std::to_string(at.column) + 'H';
-}
+void TerminalDisplay::move_to(CellPosition at) { pending_ += ecma48::cursor_to(at.row, at.column); }
 
-void PosixDisplay::put_char(std::uint8_t c) {
+void TerminalDisplay::put_char(std::uint8_t c) {
     if (c >= 0x20 && c < 0x7F) pending_ += static_cast<char>(c);
     else if (utf8_) append_utf8(pending_, unicode_of_cp437(c));
     else pending_ += '?';
 }
 
-void PosixDisplay::put_run(CellPosition at, std::span<const std::uint8_t> chars, CellStyle style) {
+void TerminalDisplay::put_run(CellPosition at, std::span<const std::uint8_t> chars, CellStyle style) {
     move_to(at);
-    if (style == CellStyle::reverse) pending_ += "\x1b[7m";
+    if (style == CellStyle::reverse) pending_ += ecma48::REVERSE_VIDEO;
     for (const std::uint8_t c : chars) put_char(c);
-    if (style == CellStyle::reverse) pending_ += "\x1b[27m";
+    if (style == CellStyle::reverse) pending_ += ecma48::NORMAL_VIDEO;
 }
 
-void PosixDisplay::scroll_up(int first_row, int last_row) {
+void TerminalDisplay::scroll_up(int first_row, int last_row) {
     // A scroll region keeps the rows outside the band where they are.
-    pending_ += "\x1b[" + std::to_string(first_row) + ';' + std::to_string(last_row) + 'r';
+    pending_ += ecma48::scroll_region(first_row, last_row);
     move_to({last_row, 1});
-    pending_ += "\x1b" "D" "\x1b[r";
+    pending_ += ecma48::INDEX;
+    pending_ += ecma48::RESET_SCROLL_REGION;
 }
 
-void PosixDisplay::set_cursor(CellPosition at) {
+void TerminalDisplay::set_cursor(CellPosition at) {
     // A terminal has no column behind the last: the cursor waits on the last.
     if (at.column > columns_) at.column = columns_;
     move_to(at);
 }
 
-void PosixDisplay::show_cursor(CursorShape shape) {
-    const int decscusr = shape == CursorShape::block ? BLOCK_SHAPE : UNDERLINE_SHAPE;
-    pending_ += "\x1b[" + std::to_string(decscusr) + " q\x1b[?25h";
-    shape_ = decscusr;
-    note_cursor(false, shape_);
+void TerminalDisplay::show_cursor(CursorShape shape) {
+    shape_ = shape == CursorShape::block ? ecma48::BLOCK_SHAPE : ecma48::UNDERLINE_SHAPE;
+    pending_ += ecma48::cursor_shape(shape_);
+    pending_ += ecma48::SHOW_CURSOR;
+    device_.note_cursor(false, shape_);
 }
 
-void PosixDisplay::hide_cursor() {
-    pending_ += "\x1b[?25l";
-    note_cursor(true, shape_);
+void TerminalDisplay::hide_cursor() {
+    pending_ += ecma48::HIDE_CURSOR;
+    device_.note_cursor(true, shape_);
 }
 
-void PosixDisplay::restore_cursor() {
-    pending_ += "\x1b[0 q\x1b[?25h";
-    shape_ = 0;
-    note_cursor(false, shape_);
+void TerminalDisplay::restore_cursor() {
+    pending_ += ecma48::CURSOR_AS_FOUND;
+    shape_ = ecma48::TERMINAL_SHAPE;
+    device_.note_cursor(false, shape_);
 }
 
-void PosixDisplay::bell() { pending_ += '\a'; }
+void TerminalDisplay::bell() { pending_ += ecma48::BELL; }
 
-void PosixDisplay::flush() {
-    if (fd_ < 0) {
-        pending_.clear();
-        return;
-    }
-    if (!pending_.empty()) note_display_used();
-    std::size_t done = 0;
-    while (done < pending_.size()) {
-        const ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
-        if (n > 0) done += static_cast<std::size_t>(n);
-        else if (n < 0 && errno == EINTR) continue;
-        else break;  // the screen cannot fail the game; what is lost is lost
-    }
+void TerminalDisplay::flush() {
+    device_.write(pending_);
     pending_.clear();
 }
 
-}  // namespace zarvell::platform::posix
+}  // namespace zarvell::platform::terminal

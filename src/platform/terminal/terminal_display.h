@@ -4,18 +4,18 @@
 
 #include "platform/display.h"
 #include "platform/terminal/terminal_input.h"
+#include "platform/terminal/terminal_transport.h"
 
-namespace zarvell::platform::posix {
+namespace zarvell::platform::terminal {
 
 // The display as a terminal that understands ECMA-48/VT100 sequences. What
 // the program is told to show is gathered and written in one request at
 // `flush`. Characters are code page 437: on a UTF-8 terminal each is written
 // as its glyph; on any other, only ASCII is written and the rest as '?'.
-class PosixDisplay : public Display {
+class TerminalDisplay : public Display {
 public:
-    // fd: the terminal to draw on, or -1 when there is none. input: where the
-    // terminal's answers arrive; none: the terminal is not asked anything.
-    explicit PosixDisplay(int fd, TerminalInput* input = nullptr);
+    // input: where the terminal's answers arrive, through the same device.
+    TerminalDisplay(TerminalTransport& device, TerminalInput& input);
 
     int columns() const override { return columns_; }
     int rows() const override { return rows_; }
@@ -38,8 +38,8 @@ private:
     std::optional<CellPosition> ask_cursor();
     bool probe_utf8(CellPosition at);
 
-    int fd_;
-    TerminalInput* input_;
+    TerminalTransport& device_;
+    TerminalInput& input_;
     int columns_ = 80;
     int rows_ = 25;
     bool utf8_ = false;
@@ -48,4 +48,4 @@ private:
     std::string pending_;
 };
 
-}  // namespace zarvell::platform::posix
+}  // namespace zarvell::platform::terminal

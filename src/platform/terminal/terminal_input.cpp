@@ -1,20 +1,14 @@
 #include "platform/terminal/terminal_input.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 
-#include "platform/posix/signals.h"
+#include "platform/terminal/ecma48.h"
 
-namespace zarvell::platform::posix {
+namespace zarvell::platform::terminal {
 
 namespace {
 
-constexpr std::uint8_t ESC = 27;
+using ecma48::ESC;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -32,33 +26,12 @@ int milliseconds_left(std::chrono::steady_clock::time_point end) {
 
 }  // namespace
 
-TerminalInput::TerminalInput(int fd) : fd_(fd) {
-    // Noted now, before the program changes any mode; raw mode keeps it too.
-    termios t{};
-    if (fd_ >= 0 && ::tcgetattr(fd_, &t) == 0) erase_ = t.c_cc[VERASE];
-}
-
-bool TerminalInput::can_ask() const {
-    if (fd_ < 0 || ::isatty(fd_) != 1) return false;
-    const int flags = ::fcntl(fd_, F_GETFL);
-    return flags >= 0 && (flags & O_ACCMODE) != O_WRONLY;
-}
-
-FillResult TerminalInput::fill(int timeout_ms, bool wake_on_break) {
-    if (fd_ < 0) return FillResult::closed;
-    pollfd p[2] = {{fd_, POLLIN, 0}, {wake_on_break ? break_wake_fd() : -1, POLLIN, 0}};
-    const int ready = ::poll(p, 2, timeout_ms);
-    if (ready < 0) return errno == EINTR ? FillResult::interrupted : FillResult::closed;
-    if (ready == 0) return FillResult::timeout;
-    if (p[1].revents != 0) return FillResult::interrupted;
-    char buf[256];
-    const ssize_t n = ::read(fd_, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) return FillResult::interrupted;
-    if (n < 0 && errno == EAGAIN) return FillResult::timeout;
-    if (n <= 0) return FillResult::closed;
-    bytes_.append(buf, static_cast<std::size_t>(n));
-    while (unanswered_ > 0 && take_position_report()) --unanswered_;
-    return FillResult::bytes;
+InputWait TerminalInput::fill(int timeout_ms, bool wake_on_break) {
+    const InputWait result = device_.read(bytes_, timeout_ms, wake_on_break);
+    if (result == InputWait::bytes) {
+        while (unanswered_ > 0 && take_position_report()) --unanswered_;
+    }
+    return result;
 }
 
 std::uint8_t TerminalInput::take() {
@@ -68,18 +41,19 @@ std::uint8_t TerminalInput::take() {
 }
 
 void TerminalInput::discard() {
-    if (fd_ >= 0) ::tcflush(fd_, TCIFLUSH);
+    device_.discard_input();
     bytes_.clear();
 }
 
 std::optional<CellPosition> TerminalInput::take_position_report() {
-    for (std::size_t at = bytes_.find(static_cast<char>(ESC)); at != std::string::npos;
-         at = bytes_.find(static_cast<char>(ESC), at + 1)) {
-        if (at + 1 >= bytes_.size() || bytes_[at + 1] != '[') continue;
+    for (std::size_t at = bytes_.find(ESC); at != std::string::npos;
+         at = bytes_.find(ESC, at + 1)) {
+        if (at + 1 >= bytes_.size() || bytes_[at + 1] != ecma48::CSI[1]) continue;
         const std::size_t row_end = skip_digits(bytes_, at + 2);
-        if (row_end == at + 2 || row_end >= bytes_.size() || bytes_[row_end] != ';') continue;
+        if (row_end == at + 2 || row_end >= bytes_.size() || bytes_[row_end] != ecma48::REPORT_SEPARATOR) continue;
         const std::size_t column_end = skip_digits(bytes_, row_end + 1);
-        if (column_end == row_end + 1 || column_end >= bytes_.size() || bytes_[column_end] != 'R') continue;
+        if (column_end == row_end + 1 || column_end >= bytes_.size() || bytes_[column_end] != ecma48::REPORT_FINAL)
+            continue;
         if (row_end - at - 2 > 5 || column_end - row_end - 1 > 5) continue;  // no terminal is that large
         const CellPosition p{std::stoi(bytes_.substr(at + 2, row_end - at - 2)),
                              std::stoi(bytes_.substr(row_end + 1, column_end - row_end - 1))};
@@ -95,12 +69,10 @@ std::optional<CellPosition> TerminalInput::await_position_report(int timeout_ms)
         if (auto p = take_position_report()) return p;
         const int left = milliseconds_left(end);
         if (left == 0) break;
-        if (fill(left, false) == FillResult::closed) break;
+        if (fill(left, false) == InputWait::closed) break;
     }
     ++unanswered_;
     return std::nullopt;
 }
 
-std::uint8_t TerminalInput::erase_character() const { return erase_; }
-
-}  // namespace zarvell::platform::posix
+}  // namespace zarvell::platform::terminal

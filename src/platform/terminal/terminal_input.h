@@ -4,15 +4,9 @@
 #include <string>
 
 #include "platform/display.h"
+#include "platform/terminal/terminal_transport.h"
 
-namespace zarvell::platform::posix {
-
-enum class FillResult : std::uint8_t {
-    bytes,        // bytes were added
-    timeout,      // nothing came in time
-    interrupted,  // a signal (a break) came first
-    closed,       // the terminal is gone (end of input, hang-up)
-};
+namespace zarvell::platform::terminal {
 
 // The bytes that come from the terminal, shared by the display, which reads
 // the terminal's answers to its questions, and the keyboard, which reads keys.
@@ -21,15 +15,11 @@ enum class FillResult : std::uint8_t {
 // reaches the keyboard as a key.
 class TerminalInput {
 public:
-    // fd: the terminal's input, or -1 when there is none.
-    explicit TerminalInput(int fd);
+    explicit TerminalInput(TerminalTransport& device) : device_(device) {}
 
-    int fd() const { return fd_; }
-    // Can the terminal be asked (a terminal open for reading)?
-    bool can_ask() const;
     // Waits up to timeout_ms (-1: for ever) for bytes and keeps what came.
     // wake_on_break: a requested break ends the wait too.
-    FillResult fill(int timeout_ms, bool wake_on_break);
+    InputWait fill(int timeout_ms, bool wake_on_break);
 
     bool empty() const { return bytes_.empty(); }
     std::uint8_t take();
@@ -39,16 +29,13 @@ public:
     // Waits up to timeout_ms for a cursor position report (ESC [ row ; col R)
     // and takes it out of the kept bytes.
     std::optional<CellPosition> await_position_report(int timeout_ms);
-    // The terminal's erase character as it was before the program started.
-    std::uint8_t erase_character() const;
 
 private:
     std::optional<CellPosition> take_position_report();
 
-    int fd_;
+    TerminalTransport& device_;
     std::string bytes_;
     int unanswered_ = 0;  // reports given up on, which may still come
-    std::uint8_t erase_ = 127;
 };
 
-}  // namespace zarvell::platform::posix
+}  // namespace zarvell::platform::terminal

@@ -1,8 +1,6 @@
 #include "platform/terminal/terminal_keyboard.h"
 
-#include "platform/posix/signals.h"
-
-namespace zarvell::platform::posix {
+namespace zarvell::platform::terminal {
 
 namespace {
 // How long the rest of a sequence may take after its first byte. A lone Esc
@@ -11,22 +9,23 @@ namespace {
 constexpr int SEQUENCE_WAIT_MS = 100;
 }  // namespace
 
-PosixKeyboard::PosixKeyboard(TerminalInput& input) : input_(input), decoder_(input.erase_character()) {}
+TerminalKeyboard::TerminalKeyboard(TerminalTransport& device, TerminalInput& input, std::uint8_t erase)
+    : device_(device), input_(input), decoder_(erase) {}
 
-bool PosixKeyboard::decode_kept_bytes() {
+bool TerminalKeyboard::decode_kept_bytes() {
     while (!decoder_.has_key() && !input_.empty()) decoder_.feed(input_.take());
     return decoder_.has_key();
 }
 
-bool PosixKeyboard::key_waiting() {
+bool TerminalKeyboard::key_waiting() {
     if (decoder_.has_key() || decoder_.incomplete() || !input_.empty()) return true;
     if (gone_) return false;
-    return input_.fill(0, false) == FillResult::bytes;
+    return input_.fill(0, false) == InputWait::bytes;
 }
 
-KeyRead PosixKeyboard::read_key() {
+KeyRead TerminalKeyboard::read_key() {
     for (;;) {
-        if (take_break_request()) return {KeyStatus::brk, {}};
+        if (device_.take_break_request()) return {KeyStatus::brk, {}};
         if (decode_kept_bytes()) return {KeyStatus::key, decoder_.take_key()};
         if (gone_) {
             if (!decoder_.incomplete()) return {KeyStatus::gone, {}};
@@ -35,17 +34,17 @@ KeyRead PosixKeyboard::read_key() {
         }
         const int wait = decoder_.incomplete() ? SEQUENCE_WAIT_MS : -1;
         switch (input_.fill(wait, true)) {
-            case FillResult::bytes:
-            case FillResult::interrupted: break;
-            case FillResult::timeout: decoder_.timeout(); break;
-            case FillResult::closed: gone_ = true; break;
+            case InputWait::bytes:
+            case InputWait::interrupted: break;
+            case InputWait::timeout: decoder_.timeout(); break;
+            case InputWait::closed: gone_ = true; break;
         }
     }
 }
 
-void PosixKeyboard::flush_keys() {
+void TerminalKeyboard::flush_keys() {
     input_.discard();
     decoder_.reset();
 }
 
-}  // namespace zarvell::platform::posix
+}  // namespace zarvell::platform::terminal

@@ -4,7 +4,7 @@
 
 #include <set>
 
-namespace zarvell::platform {
+namespace zarvell::platform::terminal {
 namespace {
 
 TEST(CodePage437, EveryCodeHasItsOwnGlyphAndMapsBack) {
@@ -45,4 +45,4 @@ TEST(CodePage437, Utf8Encoding) {
 }
 
 }  // namespace
-}  // namespace zarvell::platform
+}  // namespace zarvell::platform::terminal

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace zarvell::platform {
+namespace zarvell::platform::terminal {
 namespace {
 
 std::vector<Key> decode(KeyDecoder& d, const std::string& bytes, bool then_timeout = false) {
@@ -183,4 +183,4 @@ TEST(KeyDecoder, ResetForgetsBegunSequencesAndKeys) {
 }
 
 }  // namespace
-}  // namespace zarvell::platform
+}  // namespace zarvell::platform::terminal
