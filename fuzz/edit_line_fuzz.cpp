@@ -68,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const zarvell::BreakKey&) {
             console.end_line();
             continue;
-        } catch (const zarvell::ProgramEnd& end) {
-            require(keyboard && end.exit_code == 129, "only a keyboard that is gone ends the editing");
+        } catch (const zarvell::KeyboardGone&) {
+            require(keyboard, "only a keyboard that is gone ends the editing");
             break;
         } catch (const zarvell::RunTimeError& error) {
             require(!keyboard && error.number() == 62, "only the end of standard input raises an error");

@@ -6,7 +6,7 @@
 #include "game/game_state.h"
 #include "platform/platform.h"
 #include "random/random_source.h"
-#include "runtime/program_end.h"
+#include "program_end.h"
 
 namespace zarvell {
 

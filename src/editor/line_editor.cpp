@@ -7,8 +7,6 @@ namespace zarvell {
 namespace {
 
 constexpr int INPUT_PAST_END = 62;
-// The exit code when the terminal hangs up: 128 + SIGHUP.
-constexpr int HANG_UP_EXIT = 129;
 constexpr int TAB_STOP = 8;
 constexpr KeyMeaning BREAK{KeyAction::brk, true};
 
@@ -52,7 +50,7 @@ LineEditor::Input LineEditor::read_from_keyboard() {
         case platform::KeyStatus::gone: break;
     }
     screen_.hide_mark();
-    throw ProgramEnd{HANG_UP_EXIT};
+    throw KeyboardGone{};
 }
 
 LineEditor::Input LineEditor::read_from_stdin() {

@@ -16,6 +16,10 @@ namespace zarvell {
 // Thrown by the editor when a break key is read; the program's end takes it.
 struct BreakKey {};
 
+// Thrown by the editor when the keyboard is gone (the terminal hung up): no
+// line can come any more, and the program's end decides how that ends.
+struct KeyboardGone {};
+
 // Reads the player's line, from the keyboard with the editing keys, or byte by
 // byte from a redirected standard input. The console must have been started.
 class LineEditor {
@@ -25,7 +29,7 @@ public:
     // Returns the line at Enter. Throws BreakKey at a break key (the rest of
     // the text written first, so the cursor stands behind it), raises 62 when
     // a redirected standard input ends before the line does, and throws
-    // ProgramEnd{129} when the keyboard is gone.
+    // KeyboardGone when the keyboard is gone.
     std::string edit_line();
 
     bool key_line_shown() const { return key_line_shown_; }

@@ -126,16 +126,12 @@ TEST(LineEditorKeys, ABreakFromOutsideIsTheBreak) {
     EXPECT_EQ(s.display.row_trimmed(1), "12");
 }
 
-TEST(LineEditorKeys, AHangUpEndsTheProgram) {
+TEST(LineEditorKeys, AHangUpEndsTheLineWithTheMarkHidden) {
     Session s;
     s.p.keyboard.type("12");
     s.p.keyboard.hang_up();
-    try {
-        s.editor->edit_line();
-        FAIL() << "no end";
-    } catch (const ProgramEnd& end) {
-        EXPECT_EQ(end.exit_code, 129);
-    }
+    EXPECT_THROW(s.editor->edit_line(), KeyboardGone);
+    EXPECT_FALSE(s.display.cursor_visible());
 }
 
 TEST(LineEditorKeys, EachLineStartsAfreshInOverwriteMode) {

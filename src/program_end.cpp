@@ -1,4 +1,4 @@
-#include "runtime/program_end.h"
+#include "program_end.h"
 
 #include <vector>
 
@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::string_view LINE_BREAK = "\r\n";
 constexpr int ERROR_EXIT_CODE = 255;
+constexpr int HANG_UP_EXIT_CODE = 129;
 
 std::span<const std::uint8_t> bytes_of(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -61,6 +62,8 @@ int ProgramEnder::end_on_break() {
     write_system_text(message_text(REPORT_TEXTS, TEXT_BREAK));
     return end_sequence(true);
 }
+
+int ProgramEnder::end_on_hang_up() { return end_program(HANG_UP_EXIT_CODE); }
 
 void ProgramEnder::close_channels_reporting_failures() {
     // A channel whose close fails is released before its error is raised, so

@@ -8,8 +8,9 @@
 
 namespace zarvell {
 
-// The three ends of the program and the end sequence they share. Each
-// returns the exit code for `main`.
+// The ends of the program and the end sequence they share; here, at the top,
+// each way the program stops is given its exit code. Each returns the exit
+// code for `main`.
 class ProgramEnder {
 public:
     ProgramEnder(Console& console, ChannelTable& channels, platform::Platform platform);
@@ -20,6 +21,9 @@ public:
     int end_program(int exit_code);
     int end_on_error(const RunTimeError& error);
     int end_on_break();
+    // The keyboard is gone: 128 + SIGHUP, as when the terminal's hang-up
+    // signal ends the program.
+    int end_on_hang_up();
 
     // Writes a text as the operating system's console output does.
     void write_system_text(std::string_view text);

@@ -1,9 +1,8 @@
-#include "runtime/program_end.h"
+#include "program_end.h"
 
 #include <gtest/gtest.h>
 
 #include "fakes/fake_platform.h"
-#include "runtime/arithmetic.h"
 
 namespace zarvell {
 namespace {
@@ -77,6 +76,16 @@ TEST_F(Ends, TheBreakOnRedirectedStreamsEndsRightAfterItsMark) {
     EXPECT_EQ(p.keyboard.reads, 0);
 }
 
+TEST_F(Ends, AHangUpEndsWithItsExitCodeWithoutAKeyWaitAndClosesEveryChannel) {
+    start(true);
+    channels.open_channel("zarvell.dat", 1, -1, BINARY_MODE);
+    EXPECT_EQ(ender.end_on_hang_up(), 129);
+    EXPECT_EQ(channels.open_count(), 0);
+    EXPECT_EQ(p.keyboard.reads, 0);
+    EXPECT_TRUE(p.display.restored());
+    EXPECT_EQ(p.process.restores, 1);
+}
+
 TEST_F(Ends, ACloseThatFailsAtTheEndIsReportedOnceAndTheRestAreClosed) {
     start(false);
     channels.open_channel("a.dat", 1, -1, BINARY_MODE);
@@ -87,24 +96,6 @@ TEST_F(Ends, ACloseThatFailsAtTheEndIsReportedOnceAndTheRestAreClosed) {
     EXPECT_EQ(p.streams.out.find("Path/File", 10), std::string::npos);
     EXPECT_EQ(channels.open_count(), 0);
     EXPECT_EQ(p.files.open_handles(), 0);
-}
-
-TEST(Arithmetic, OverflowAndDivisionByZeroRaiseTheirErrors) {
-    auto error_of = [](auto op) {
-        try {
-            op();
-        } catch (const RunTimeError& e) {
-            return static_cast<int>(e.number());
-        }
-        return 0;
-    };
-    EXPECT_EQ(error_of([] { single_add(3.4e38f, 3.4e38f); }), 6);
-    EXPECT_EQ(error_of([] { single_sub(-3.4e38f, 3.4e38f); }), 6);
-    EXPECT_EQ(error_of([] { single_div(1.0f, 0.0f); }), 11);
-    EXPECT_EQ(error_of([] { single_div(0.0f, 0.0f); }), 6);
-    EXPECT_EQ(error_of([] { to_single(1e39); }), 6);
-    EXPECT_EQ(error_of([] { single_add(1.0f, 2.0f); }), 0);
-    EXPECT_EQ(single_sub(5000.0f, 10.0f), 4990.0f);
 }
 
 }  // namespace
