@@ -23,6 +23,8 @@ int Program::run() {
         return ender_.end_program(end.exit_code);
     } catch (const BreakKey&) {
         return ender_.end_on_break();
+    } catch (const KeyboardGone&) {
+        return ender_.end_on_hang_up();
     } catch (const RunTimeError& error) {
         return ender_.end_on_error(error);
     } catch (const std::bad_alloc&) {
