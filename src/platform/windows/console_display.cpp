@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/code_page_437.h"
+#include "platform/terminal/code_page_437.h"
 
 namespace zarvell::platform::windows {
 
@@ -51,7 +51,7 @@ void ConsoleDisplay::put_run(CellPosition at, std::span<const std::uint8_t> char
     const WORD attributes = style == CellStyle::reverse ? reversed(normal_) : normal_;
     const std::size_t n = std::min(chars.size(), glyphs.size());
     for (std::size_t i = 0; i < n; ++i) {
-        glyphs[i] = chars[i] == 0 ? L' ' : static_cast<wchar_t>(unicode_of_cp437(chars[i]));
+        glyphs[i] = chars[i] == 0 ? L' ' : static_cast<wchar_t>(terminal::unicode_of_cp437(chars[i]));
         colours[i] = attributes;
     }
     DWORD written = 0;

@@ -3,12 +3,15 @@
 #include <array>
 #include <string_view>
 
-#include "platform/code_page_437.h"
-#include "platform/key_decoder.h"
+#include "platform/terminal/code_page_437.h"
+#include "platform/terminal/key_decoder.h"
 
 namespace zarvell::platform::windows {
 
 namespace {
+
+using terminal::cp437_of_unicode;
+using terminal::UNKNOWN_KEY;
 
 // The PC scan codes of a key without a character, alone and with each
 // modifier. As on the PC, the strongest modifier counts: Alt, then Ctrl,
