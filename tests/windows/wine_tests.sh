@@ -25,3 +25,4 @@ export ZARVELL_E2E_WINE="$wine"
 export ZARVELL_E2E_WINE_EXE="$windows/src/zarvell.exe"
 export ZARVELL_E2E_WINE_CLOCK_PROBE="$windows/tests/windows/zarvell_clock_probe.exe"
 "$build/tests/e2e_tests" --gtest_brief=1
+"$build/tests/screen_tests" --gtest_brief=1 --gtest_filter='WineConsole.*'

@@ -1,0 +1,144 @@
+// zarvell.exe in a pseudo-terminal under Wine, whose console turns the
+// console calls into terminal output and the terminal's keys into key
+// events. Run by tests/windows/wine_tests.sh, which names the program in
+// ZARVELL_E2E_WINE_EXE; skipped without it.
+//
+// Wine's console in a terminal does not ask where the cursor stands (it
+// takes the top left cell), and passes on neither the cursor's size nor the
+// bell; the start at the shell's cursor, the two cursor shapes and the bell
+// are checked on the console itself (tests/windows/console_check.cpp).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <termios.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "support/pty_screen.h"
+#include "support/run_binary.h"
+
+namespace zarvell {
+namespace {
+
+using std::chrono::milliseconds;
+using testing::PtyScreen;
+
+const char* const ASK = "enter amount of tickets?";
+const char* const HIT_ANY_KEY = "Hit any key to return to system";
+// Wine's first start of a console in a prefix takes a while.
+constexpr milliseconds WINE_START{30000};
+
+// Wine's console takes the terminal out of line mode only after the first
+// output, dropping what was typed before: the keys wait for it. It leaves
+// ISIG on, so Ctrl-C comes as SIGINT, which Wine hands to the program as the
+// console's Ctrl-C event.
+bool wait_for_raw_mode(PtyScreen& screen) {
+    return screen.wait_until([&] {
+        termios t{};
+        return tcgetattr(screen.master_fd(), &t) == 0 && (t.c_lflag & (ICANON | ECHO)) == 0;
+    });
+}
+
+class WineConsole : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testing::under_wine()) GTEST_SKIP() << "ZARVELL_E2E_WINE_EXE does not name zarvell.exe";
+    }
+
+    static PtyScreen::Options options(const std::string& cwd = {}) {
+        PtyScreen::Options o;
+        o.cwd = cwd;
+        o.env = {"ZARVELL_WINE_CONSOLE_EXE=" + std::string(std::getenv("ZARVELL_E2E_WINE_EXE"))};
+        const char* wine = std::getenv("ZARVELL_E2E_WINE");
+        o.env.push_back("ZARVELL_WINE_CONSOLE_LOADER=" + std::string(wine ? wine : "/usr/lib/wine/wine64"));
+        o.shell_command = "exec \"$ZARVELL_WINE_CONSOLE_LOADER\" \"$ZARVELL_WINE_CONSOLE_EXE\"";
+        return o;
+    }
+};
+
+TEST_F(WineConsole, TheFirstLinesAndTheCursorBehindTheQuestion) {
+    PtyScreen screen(options());
+    ASSERT_TRUE(screen.wait_for_text(ASK, WINE_START));
+    ASSERT_TRUE(wait_for_raw_mode(screen));
+    screen.pump(milliseconds(100));
+    EXPECT_EQ(screen.row(1), "zarvell");
+    EXPECT_EQ(screen.row(2), "money: $ 5000");
+    EXPECT_EQ(screen.row(3), ASK);
+    EXPECT_EQ(screen.cursor_row(), 3);
+    EXPECT_EQ(screen.cursor_column(), 26);
+    EXPECT_TRUE(screen.cursor_visible());
+}
+
+TEST_F(WineConsole, TypingAndEditingShowAtTheCursor) {
+    PtyScreen screen(options());
+    ASSERT_TRUE(screen.wait_for_text(ASK, WINE_START));
+    ASSERT_TRUE(wait_for_raw_mode(screen));
+    screen.send("123");
+    ASSERT_TRUE(screen.wait_until([&] { return screen.row(3) == "enter amount of tickets? 123"; }));
+    screen.send("\x1b[D\x1b[DX");  // Left twice, then overwrite
+    ASSERT_TRUE(screen.wait_until([&] { return screen.row(3) == "enter amount of tickets? 1X3"; }));
+    EXPECT_EQ(screen.cursor_column(), 28);
+    screen.send("\x1b[H\x1b[2~0");  // Home, Ins, then insert
+    ASSERT_TRUE(screen.wait_until([&] { return screen.row(3) == "enter amount of tickets? 01X3"; }));
+    EXPECT_EQ(screen.cursor_column(), 27);
+}
+
+TEST_F(WineConsole, EnterPlaysTheRoundAndAsksAgain) {
+    PtyScreen screen(options());
+    ASSERT_TRUE(screen.wait_for_text(ASK, WINE_START));
+    ASSERT_TRUE(wait_for_raw_mode(screen));
+    screen.send("1\r");
+    ASSERT_TRUE(screen.wait_for_text("money: $ 4999"));
+    ASSERT_TRUE(screen.wait_until([&] { return screen.cursor_column() == 26; }));
+    EXPECT_EQ(screen.row(3), "enter amount of tickets? 1");
+    EXPECT_EQ(screen.row(4).rfind("winning numbers!: ", 0), 0u);
+    EXPECT_EQ(screen.row(screen.cursor_row()), ASK);
+}
+
+TEST_F(WineConsole, CtrlCBreaksAndAKeyEndsWithCodeZero) {
+    PtyScreen screen(options());
+    ASSERT_TRUE(screen.wait_for_text(ASK, WINE_START));
+    ASSERT_TRUE(wait_for_raw_mode(screen));
+    screen.send("12");
+    ASSERT_TRUE(screen.wait_for_text("tickets? 12"));
+    // The event comes at once, ahead of keys still on their way.
+    screen.send("\x03");
+    ASSERT_TRUE(screen.wait_for_text(HIT_ANY_KEY));
+    EXPECT_EQ(screen.row(3), "enter amount of tickets? 12*Break*");
+    EXPECT_EQ(screen.row(4), HIT_ANY_KEY);
+    screen.pump(milliseconds(400));  // keys typed in the pause are dropped
+    EXPECT_FALSE(screen.exited());
+    screen.send("x");
+    EXPECT_EQ(screen.wait_exit(milliseconds(10000)), 0);
+    EXPECT_TRUE(screen.cursor_visible());
+}
+
+TEST_F(WineConsole, AReportedErrorWaitsForAKeyAndEndsWith255) {
+    const std::string dir = testing::make_temp_dir();
+    ASSERT_EQ(mkdir((dir + "/zarvell.dat").c_str(), 0755), 0);
+    PtyScreen screen(options(dir));
+    ASSERT_TRUE(screen.wait_for_text(ASK, WINE_START));
+    ASSERT_TRUE(wait_for_raw_mode(screen));
+    screen.send("1\r");
+    ASSERT_TRUE(screen.wait_for_text(HIT_ANY_KEY));
+    EXPECT_EQ(screen.row(4), "");
+    EXPECT_EQ(screen.row(5).rfind("Path/File access error in module ZARVELL  at address ", 0), 0u);
+    EXPECT_EQ(screen.row(6), "");
+    EXPECT_EQ(screen.row(7), HIT_ANY_KEY);
+    screen.pump(milliseconds(400));
+    screen.send("x");
+    EXPECT_EQ(screen.wait_exit(milliseconds(10000)), 255);
+}
+
+TEST_F(WineConsole, CtrlTShowsTheFunctionKeyLineOnTheBottomRow) {
+    PtyScreen screen(options());
+    ASSERT_TRUE(screen.wait_for_text(ASK, WINE_START));
+    ASSERT_TRUE(wait_for_raw_mode(screen));
+    screen.send("\x14");
+    ASSERT_TRUE(screen.wait_until([&] { return screen.row(25).rfind("1", 0) == 0 && screen.row(25).find("10") == 72; }));
+    EXPECT_EQ(screen.cursor_row(), 3);
+    EXPECT_EQ(screen.cursor_column(), 26);
+}
+
+}  // namespace
+}  // namespace zarvell
