@@ -6,7 +6,8 @@
 // Wine's console in a terminal does not ask where the cursor stands (it
 // takes the top left cell), and passes on neither the cursor's size nor the
 // bell; the start at the shell's cursor, the two cursor shapes and the bell
-// are checked on the console itself (tests/windows/console_check.cpp).
+// are checked on the console itself by tests/windows/console_check.cpp, which
+// the last test runs (ZARVELL_E2E_WINE_CONSOLE_CHECK names it).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -39,16 +40,30 @@ bool wait_for_raw_mode(PtyScreen& screen) {
     });
 }
 
+// Ends a game that waits for a line as a player would. A Wine process killed
+// instead leaves its console to be cleaned up while the next test starts,
+// and that test's first keys are lost.
+void end_game(PtyScreen& screen) {
+    if (screen.exited()) return;
+    screen.send("\x03");
+    if (!screen.wait_for_text(HIT_ANY_KEY)) return;
+    screen.pump(milliseconds(400));
+    screen.send("x");
+    screen.wait_exit(milliseconds(10000));
+}
+
 class WineConsole : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!testing::under_wine()) GTEST_SKIP() << "ZARVELL_E2E_WINE_EXE does not name zarvell.exe";
     }
 
-    static PtyScreen::Options options(const std::string& cwd = {}) {
+    // program: a Windows program; empty: the game.
+    static PtyScreen::Options options(const std::string& cwd = {}, std::string program = {}) {
         PtyScreen::Options o;
         o.cwd = cwd;
-        o.env = {"ZARVELL_WINE_CONSOLE_EXE=" + std::string(std::getenv("ZARVELL_E2E_WINE_EXE"))};
+        if (program.empty()) program = std::getenv("ZARVELL_E2E_WINE_EXE");
+        o.env = {"ZARVELL_WINE_CONSOLE_EXE=" + program};
         const char* wine = std::getenv("ZARVELL_E2E_WINE");
         o.env.push_back("ZARVELL_WINE_CONSOLE_LOADER=" + std::string(wine ? wine : "/usr/lib/wine/wine64"));
         o.shell_command = "exec \"$ZARVELL_WINE_CONSOLE_LOADER\" \"$ZARVELL_WINE_CONSOLE_EXE\"";
@@ -67,20 +82,23 @@ TEST_F(WineConsole, TheFirstLinesAndTheCursorBehindTheQuestion) {
     EXPECT_EQ(screen.cursor_row(), 3);
     EXPECT_EQ(screen.cursor_column(), 26);
     EXPECT_TRUE(screen.cursor_visible());
+    end_game(screen);
 }
 
 TEST_F(WineConsole, TypingAndEditingShowAtTheCursor) {
     PtyScreen screen(options());
     ASSERT_TRUE(screen.wait_for_text(ASK, WINE_START));
     ASSERT_TRUE(wait_for_raw_mode(screen));
+    const auto shows = [&](const std::string& line, int column) {
+        return screen.wait_until([&] { return screen.row(3) == line && screen.cursor_column() == column; });
+    };
     screen.send("123");
-    ASSERT_TRUE(screen.wait_until([&] { return screen.row(3) == "enter amount of tickets? 123"; }));
+    EXPECT_TRUE(shows("enter amount of tickets? 123", 29)) << screen.screen_text();
     screen.send("\x1b[D\x1b[DX");  // Left twice, then overwrite
-    ASSERT_TRUE(screen.wait_until([&] { return screen.row(3) == "enter amount of tickets? 1X3"; }));
-    EXPECT_EQ(screen.cursor_column(), 28);
+    EXPECT_TRUE(shows("enter amount of tickets? 1X3", 28)) << screen.screen_text();
     screen.send("\x1b[H\x1b[2~0");  // Home, Ins, then insert
-    ASSERT_TRUE(screen.wait_until([&] { return screen.row(3) == "enter amount of tickets? 01X3"; }));
-    EXPECT_EQ(screen.cursor_column(), 27);
+    EXPECT_TRUE(shows("enter amount of tickets? 01X3", 27)) << screen.screen_text();
+    end_game(screen);
 }
 
 TEST_F(WineConsole, EnterPlaysTheRoundAndAsksAgain) {
@@ -88,11 +106,12 @@ TEST_F(WineConsole, EnterPlaysTheRoundAndAsksAgain) {
     ASSERT_TRUE(screen.wait_for_text(ASK, WINE_START));
     ASSERT_TRUE(wait_for_raw_mode(screen));
     screen.send("1\r");
-    ASSERT_TRUE(screen.wait_for_text("money: $ 4999"));
+    ASSERT_TRUE(screen.wait_for_text("money: $ 4999")) << screen.screen_text();
     ASSERT_TRUE(screen.wait_until([&] { return screen.cursor_column() == 26; }));
     EXPECT_EQ(screen.row(3), "enter amount of tickets? 1");
     EXPECT_EQ(screen.row(4).rfind("winning numbers!: ", 0), 0u);
     EXPECT_EQ(screen.row(screen.cursor_row()), ASK);
+    end_game(screen);
 }
 
 TEST_F(WineConsole, CtrlCBreaksAndAKeyEndsWithCodeZero) {
@@ -135,9 +154,20 @@ TEST_F(WineConsole, CtrlTShowsTheFunctionKeyLineOnTheBottomRow) {
     ASSERT_TRUE(screen.wait_for_text(ASK, WINE_START));
     ASSERT_TRUE(wait_for_raw_mode(screen));
     screen.send("\x14");
-    ASSERT_TRUE(screen.wait_until([&] { return screen.row(25).rfind("1", 0) == 0 && screen.row(25).find("10") == 72; }));
-    EXPECT_EQ(screen.cursor_row(), 3);
-    EXPECT_EQ(screen.cursor_column(), 26);
+    // The cursor goes back to where it stood.
+    EXPECT_TRUE(screen.wait_until([&] {
+        return screen.row(25).rfind("1", 0) == 0 && screen.row(25).find("10") == 72 && screen.cursor_row() == 3 &&
+               screen.cursor_column() == 26;
+    })) << screen.screen_text();
+    end_game(screen);
+}
+
+TEST_F(WineConsole, ThePlatformKeepsTheConsoleAsItIsTold) {
+    const char* check = std::getenv("ZARVELL_E2E_WINE_CONSOLE_CHECK");
+    if (check == nullptr) GTEST_SKIP() << "ZARVELL_E2E_WINE_CONSOLE_CHECK does not name the console check";
+    PtyScreen screen(options({}, check));
+    const int failures = screen.wait_exit(WINE_START);
+    EXPECT_EQ(failures, 0) << screen.screen_text();
 }
 
 }  // namespace

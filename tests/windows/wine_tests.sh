@@ -17,12 +17,26 @@ rm -rf "$WINEPREFIX"
 mkdir -p "$WINEPREFIX"
 # The server starts without the clock shim, which only the game's runs get.
 env -u LD_PRELOAD "$wineserver" -p
-trap '"$wineserver" -k 2>/dev/null || true' EXIT INT TERM
-# The first start makes the prefix; it is the slow one.
-"$wine" wineboot -i >/dev/null 2>&1 || true
+ended() {
+  exec 9>&- 2>/dev/null || true
+  "$wineserver" -k 2>/dev/null || true
+}
+trap ended EXIT
+trap 'exit 1' INT TERM
+# The first start makes the prefix; it is the slow one. It also starts Wine's
+# desktop process, off any terminal.
+"$wine" wineboot -i </dev/null >/dev/null 2>&1 || true
+# A Windows process that waits on a pipe keeps the desktop alive for the whole
+# run. Without it the desktop ends when idle, and the next console in a
+# pseudo-terminal starts it again on that terminal, where it races the
+# console for the keys and may hang it.
+mkfifo "$WINEPREFIX/keep"
+"$wine" cmd.exe <"$WINEPREFIX/keep" >/dev/null 2>&1 &
+exec 9>"$WINEPREFIX/keep"
 
 export ZARVELL_E2E_WINE="$wine"
 export ZARVELL_E2E_WINE_EXE="$windows/src/zarvell.exe"
 export ZARVELL_E2E_WINE_CLOCK_PROBE="$windows/tests/windows/zarvell_clock_probe.exe"
+export ZARVELL_E2E_WINE_CONSOLE_CHECK="$windows/tests/windows/zarvell_console_check.exe"
 "$build/tests/e2e_tests" --gtest_brief=1
 "$build/tests/screen_tests" --gtest_brief=1 --gtest_filter='WineConsole.*'
