@@ -46,13 +46,20 @@ bool wait_for_raw_mode(PtyScreen& screen) {
 // Ends a game that waits for a line as a player would. A Wine process killed
 // instead leaves its console to be cleaned up while the next test starts,
 // and that test's first keys are lost.
+// Waits out the pause before the key wait (keys typed during it are
+// dropped), checks the game still waits, presses a key and returns the exit
+// code.
+int answer_key_prompt(PtyScreen& screen) {
+    screen.pump(milliseconds(400));
+    EXPECT_FALSE(screen.exited());
+    screen.send("x");
+    return screen.wait_exit(milliseconds(10000));
+}
+
 void end_game(PtyScreen& screen) {
     if (screen.exited()) return;
     screen.send("\x03");
-    if (!screen.wait_for_text(HIT_ANY_KEY)) return;
-    screen.pump(milliseconds(400));
-    screen.send("x");
-    screen.wait_exit(milliseconds(10000));
+    if (screen.wait_for_text(HIT_ANY_KEY)) answer_key_prompt(screen);
 }
 
 class WineConsole : public ::testing::Test {
@@ -128,10 +135,7 @@ TEST_F(WineConsole, CtrlCBreaksAndAKeyEndsWithCodeZero) {
     ASSERT_TRUE(screen.wait_for_text(HIT_ANY_KEY));
     EXPECT_EQ(screen.row(3), "enter amount of tickets? 12*Break*");
     EXPECT_EQ(screen.row(4), HIT_ANY_KEY);
-    screen.pump(milliseconds(400));  // keys typed in the pause are dropped
-    EXPECT_FALSE(screen.exited());
-    screen.send("x");
-    EXPECT_EQ(screen.wait_exit(milliseconds(10000)), 0);
+    EXPECT_EQ(answer_key_prompt(screen), 0);
     EXPECT_TRUE(screen.cursor_visible());
 }
 
@@ -147,9 +151,7 @@ TEST_F(WineConsole, AReportedErrorWaitsForAKeyAndEndsWith255) {
     EXPECT_EQ(screen.row(5).rfind("Path/File access error in module ZARVELL  at address ", 0), 0u);
     EXPECT_EQ(screen.row(6), "");
     EXPECT_EQ(screen.row(7), HIT_ANY_KEY);
-    screen.pump(milliseconds(400));
-    screen.send("x");
-    EXPECT_EQ(screen.wait_exit(milliseconds(10000)), 255);
+    EXPECT_EQ(answer_key_prompt(screen), 255);
 }
 
 TEST_F(WineConsole, CtrlTShowsTheFunctionKeyLineOnTheBottomRow) {
