@@ -3,15 +3,8 @@
 #include <regex>
 #include <string>
 
+#include "support/address_sanitizer.h"
 #include "support/run_binary.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define ZARVELL_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZARVELL_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace zarvell {
 namespace {
@@ -69,9 +62,7 @@ const std::regex REPORT_AT_THE_END("\r\nOut of memory in module ZARVELL  at addr
 // Every allocation of a short game fails in turn, once or for good from
 // there on: each run ends with the exit code of an error, never by a signal.
 TEST(OutOfMemory, EveryAllocationOfAShortGameThatFailsEndsTheGameWithItsReport) {
-#if defined(ZARVELL_ADDRESS_SANITIZER)
-    GTEST_SKIP() << "the address sanitizer's run-time makes the allocations, not the shim";
-#else
+    if (testing::ADDRESS_SANITIZER) GTEST_SKIP() << testing::ALLOCATIONS_NOT_OURS;
     for (const Game& game : GAMES) {
         SCOPED_TRACE(game.name);
         const std::string count_file = testing::make_temp_dir() + "/count";
@@ -94,7 +85,6 @@ TEST(OutOfMemory, EveryAllocationOfAShortGameThatFailsEndsTheGameWithItsReport) 
         EXPECT_GT(start_up_texts, 0);
         EXPECT_GT(reports, 0);
     }
-#endif
 }
 
 }  // namespace
