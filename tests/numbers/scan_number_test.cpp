@@ -119,6 +119,8 @@ TEST(ScanNumber, BlanksTabsAndLineFeedsStandAnywhereInADecimalNumber) {
         {"1\t2 %", single(12)},
         {"&H1F %", REDO},  // no blanks inside a hexadecimal number, not even before its suffix
         {"&H1F ", single(31)},
+        // Blanks before the "&" are skipped, and still none inside behind it.
+        {" &H1F %", REDO}, {"\t\n &O17 %", REDO}, {" &H1F", single(31)}, {" \t&O17", single(15)},
         {"& 17", REDO},
     };
     for (const Typed& t : table) EXPECT_EQ(outcome(t.text), t.result) << "typed «" << t.text << "»";
@@ -247,6 +249,7 @@ TEST(ScanNumber, EndOfTheFieldAndTheCharacterAfterIt) {
         {"12  ", 0, 2, -1, 4},
         {"1,2", 2, 3, -1, 3},       // a field further on in the line
         {"&H1F %", 0, 4, '%', 5},
+        {"  &H1F %", 0, 6, '%', 7},
         {"  x", 0, 2, 'x', 2},      // nothing read
         {"  !x", 0, 3, 'x', 3},     // only a suffix
         {"5.5.5", 0, 3, '.', 3},
