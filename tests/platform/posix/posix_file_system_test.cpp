@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -160,6 +163,72 @@ TEST_F(PosixFiles, TerminalIsRawWhileOpenAndGivenBackAtClose) {
     EXPECT_EQ(after.c_oflag, before.c_oflag);
     ::close(probe);
     ::close(master);
+}
+
+// Whether anyone else could lock the file now: an open of its own, as a
+// second game's would be.
+bool free_to_lock(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR);
+    struct flock lock{};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool got = fcntl(fd, F_OFD_SETLK, &lock) == 0;
+    ::close(fd);
+    return got;
+}
+
+TEST_F(PosixFiles, FifoOrSocketIsRefusedWithoutWaiting) {
+    ASSERT_EQ(mkfifo(tickets.c_str(), 0666), 0);
+    EXPECT_EQ(calls.open(), 75);
+    fs::remove(tickets);
+
+    const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un at{};
+    at.sun_family = AF_UNIX;
+    ASSERT_LT(tickets.size(), sizeof at.sun_path);
+    std::memcpy(at.sun_path, tickets.c_str(), tickets.size() + 1);
+    ASSERT_EQ(bind(s, reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
+    EXPECT_EQ(calls.open(), 75);
+    ::close(s);
+    EXPECT_EQ(table.open_count(), 0);
+}
+
+TEST_F(PosixFiles, OpenFileIsLockedAndBlocking) {
+    ASSERT_EQ(calls.open(), 0);
+    EXPECT_FALSE(free_to_lock(tickets));
+    EXPECT_EQ(fcntl(table.find(1)->handle, F_GETFL) & O_NONBLOCK, 0);
+    ASSERT_EQ(calls.close({1}), 0);
+    EXPECT_TRUE(free_to_lock(tickets));
+}
+
+TEST_F(PosixFiles, FileLockedByAnotherIsASharingViolation) {
+    write_file(tickets, "x");
+    const int other = ::open(tickets.c_str(), O_RDWR);
+    for (const short type : {F_WRLCK, F_RDLCK}) {
+        struct flock lock{};
+        lock.l_type = type;
+        lock.l_whence = SEEK_SET;
+        ASSERT_EQ(fcntl(other, F_OFD_SETLK, &lock), 0);
+        EXPECT_EQ(calls.open(), 70);
+        EXPECT_EQ(table.open_count(), 0);
+    }
+    ::close(other);
+    EXPECT_EQ(calls.open(), 0);
+}
+
+// The same file may be open on several channels of one program; the lock
+// stays until the last of them is closed.
+TEST_F(PosixFiles, SameFileOnTwoChannelsKeepsItsLockUntilTheLastClose) {
+    ASSERT_EQ(calls.open("zarvell.dat", 1), 0);
+    ASSERT_EQ(calls.open("zarvell.dat", 2), 0);
+    ASSERT_EQ(calls.put(4, 1.0f, 2), 0);
+    ASSERT_EQ(calls.close({1}), 0);
+    EXPECT_FALSE(free_to_lock(tickets));
+    float value = 0;
+    ASSERT_EQ(calls.get(4, value, 2), 0);
+    EXPECT_EQ(value, 1.0f);
+    ASSERT_EQ(calls.close({2}), 0);
+    EXPECT_TRUE(free_to_lock(tickets));
 }
 
 // Root may write any file whatever its mode, so the read-only case runs in a
