@@ -49,6 +49,7 @@ TEST(StandardDescriptors, AllThreeClosedEndAtTheFirstRead) {
 // With standard output closed and no descriptor to spare, the ticket file
 // must not become standard output: the game's text never goes into it.
 TEST(StandardDescriptors, ClosedOutputNeverTakesTheTicketFile) {
+    if (testing::NEEDS_SPARE_DESCRIPTORS) GTEST_SKIP() << "no descriptor to spare for the sanitizers";
     for (const rlim_t most : {3, 4, 5}) {
         RunOptions options = closing({1});
         options.preload = ZARVELL_CLOCK_SHIM;

@@ -107,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SystemCondition, ::testing::ValuesIn(CONDITIONS)
 // some of its own; under some limit above those none is left for the ticket
 // file. Every limit either leaves one or gives "Too many files".
 TEST(SystemConditions, DescriptorLimitGivesTooManyFiles) {
+    if (testing::NEEDS_SPARE_DESCRIPTORS) GTEST_SKIP() << "no descriptor to spare for the sanitizers";
     int too_many = 0;
     for (rlim_t most = 4; most <= 10; ++most) {
         RunOptions options = losing_clock();

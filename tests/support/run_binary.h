@@ -24,6 +24,14 @@ struct RunOptions {
 
 inline constexpr int CHILD_SETUP_FAILED = 122;
 
+// The binary carries the sanitizers' runtime, whose checks need descriptors
+// of their own: with none to spare they report faults that are not there.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool NEEDS_SPARE_DESCRIPTORS = true;
+#else
+inline constexpr bool NEEDS_SPARE_DESCRIPTORS = false;
+#endif
+
 struct RunResult {
     std::string out;       // stdout bytes (when it was a pipe)
     int exit_code = -1;    // -1 when ended by a signal
