@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <stdlib.h>
@@ -15,6 +16,7 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <string>
 
 #include "files/channel_helpers.h"
@@ -229,6 +231,36 @@ TEST_F(PosixFiles, SameFileOnTwoChannelsKeepsItsLockUntilTheLastClose) {
     EXPECT_EQ(value, 1.0f);
     ASSERT_EQ(calls.close({2}), 0);
     EXPECT_TRUE(free_to_lock(tickets));
+}
+
+// A terminal set non-blocking whose other end reads late: every put waits
+// until the terminal takes its bytes.
+TEST_F(PosixFiles, NonBlockingDeviceTakesEveryPut) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    ASSERT_EQ(calls.open(ptsname(master)), 0);
+    const int handle = table.find(1)->handle;
+    ASSERT_EQ(fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) | O_NONBLOCK), 0);
+    constexpr int PUTS = 20000;
+    std::size_t got = 0;
+    std::thread reader([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        char buf[4096];
+        // Until everything came, or nothing more comes.
+        for (pollfd p{master, POLLIN, 0}; got < 4u * PUTS && poll(&p, 1, 500) == 1;) {
+            const ssize_t n = ::read(master, buf, sizeof buf);
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+    });
+    int failed = 0;
+    for (int i = 0; i < PUTS; ++i) failed += calls.put(1, 1.0f) != 0;
+    reader.join();
+    ::close(master);
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(got, 4u * PUTS);
 }
 
 // Root may write any file whatever its mode, so the read-only case runs in a
