@@ -2,11 +2,10 @@
 
 #include <fcntl.h>
 #include <grp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -16,10 +15,10 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 #include <string>
 
 #include "files/channel_helpers.h"
+#include "support/late_reader.h"
 #include "support/run_binary.h"
 
 namespace zarvell {
@@ -244,20 +243,10 @@ TEST_F(PosixFiles, NonBlockingDeviceTakesEveryPut) {
     const int handle = table.find(1)->handle;
     ASSERT_EQ(fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) | O_NONBLOCK), 0);
     constexpr int PUTS = 20000;
-    std::size_t got = 0;
-    std::thread reader([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        char buf[4096];
-        // Until everything came, or nothing more comes.
-        for (pollfd p{master, POLLIN, 0}; got < 4u * PUTS && poll(&p, 1, 500) == 1;) {
-            const ssize_t n = ::read(master, buf, sizeof buf);
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-    });
+    testing::LateReader reader(master, 4u * PUTS);
     int failed = 0;
     for (int i = 0; i < PUTS; ++i) failed += calls.put(1, 1.0f) != 0;
-    reader.join();
+    const std::size_t got = reader.got().size();
     ::close(master);
     EXPECT_EQ(failed, 0);
     EXPECT_EQ(got, 4u * PUTS);

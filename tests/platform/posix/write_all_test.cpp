@@ -1,17 +1,19 @@
 #include "platform/posix/write_all.h"
 
 #include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "platform/posix/tty_transport.h"
+#include "support/late_reader.h"
 #include "support/run_binary.h"
 
 namespace zarvell {
@@ -19,6 +21,7 @@ namespace {
 
 using platform::posix::write_all;
 using platform::posix::write_all_at;
+using testing::LateReader;
 
 std::vector<std::uint8_t> pattern(std::size_t size) {
     std::vector<std::uint8_t> bytes(size);
@@ -34,19 +37,32 @@ TEST(WriteAll, NonBlockingPipeWithALateReaderGetsEveryByte) {
     fcntl(fds[1], F_SETPIPE_SZ, 4096);
     ASSERT_EQ(fcntl(fds[1], F_SETFL, O_NONBLOCK), 0);
     const auto bytes = pattern(300000);
-    std::vector<std::uint8_t> got;
-    std::thread reader([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        std::uint8_t buf[8192];
-        for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) got.insert(got.end(), buf, buf + n);
-    });
+    LateReader reader(fds[0], bytes.size());
     const auto w = write_all(fds[1], bytes);
     close(fds[1]);
-    reader.join();
+    EXPECT_EQ(reader.got(), bytes);
     close(fds[0]);
     EXPECT_EQ(w.count, bytes.size());
     EXPECT_EQ(w.error, 0);
-    EXPECT_EQ(got, bytes);
+}
+
+// The screen's terminal set non-blocking by the program on its other side.
+TEST(WriteAll, NonBlockingTerminalGetsTheWholeScreen) {
+    int master = -1;
+    int slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    termios t{};
+    tcgetattr(slave, &t);
+    cfmakeraw(&t);
+    tcsetattr(slave, TCSANOW, &t);
+    ASSERT_EQ(fcntl(slave, F_SETFL, O_NONBLOCK), 0);
+    const auto bytes = pattern(100000);
+    LateReader reader(master, bytes.size());
+    platform::posix::TtyTransport tty(-1, slave);
+    tty.write({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    EXPECT_EQ(reader.got(), bytes);
+    close(slave);
+    close(master);
 }
 
 // A pipe nobody reads any more refuses; the count says how much went.
