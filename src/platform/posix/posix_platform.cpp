@@ -6,6 +6,7 @@
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_process.h"
 #include "platform/posix/posix_streams.h"
+#include "platform/posix/standard_descriptors.h"
 #include "platform/posix/tty_transport.h"
 #include "platform/terminal/terminal_display.h"
 #include "platform/terminal/terminal_input.h"
@@ -43,7 +44,14 @@ struct PosixPlatform::Services {
     PosixProcess process{stdin_terminal_fd(), terminal_fd()};
 };
 
-PosixPlatform::PosixPlatform() : services_(std::make_unique<Services>()) {}
+// The standard descriptors are whole before any service opens anything (the
+// break's wake pipe among them).
+std::unique_ptr<PosixPlatform::Services> PosixPlatform::make_services() {
+    open_missing_standard_descriptors();
+    return std::make_unique<Services>();
+}
+
+PosixPlatform::PosixPlatform() : services_(make_services()) {}
 PosixPlatform::~PosixPlatform() = default;
 
 Platform PosixPlatform::view() {

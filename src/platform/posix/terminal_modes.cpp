@@ -9,6 +9,7 @@
 #include <csignal>
 #include <string_view>
 
+#include "platform/posix/write_all.h"
 #include "platform/terminal/ecma48.h"
 
 namespace zarvell::platform::posix {
@@ -45,17 +46,9 @@ termios raw_mode_of(const termios& t) {
     return r;
 }
 
-void write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return;  // the terminal is gone; nothing more can be given back
-        }
-    }
+// The terminal that is gone takes nothing more; what it refuses is lost.
+void write_text(int fd, std::string_view bytes) {
+    write_all(fd, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
 
 void apply(bool raw) {
@@ -70,8 +63,8 @@ void write_cursor_state() {
     std::array<char, ecma48::TERMINAL_SHAPE_CURSOR.size()> shape{};
     ecma48::TERMINAL_SHAPE_CURSOR.copy(shape.data(), shape.size());
     shape[ecma48::CSI.size()] = static_cast<char>('0' + cursor_shape % 10);
-    if (cursor_shape != ecma48::TERMINAL_SHAPE) write_all(display_fd, {shape.data(), shape.size()});
-    if (cursor_hidden) write_all(display_fd, ecma48::HIDE_CURSOR);
+    if (cursor_shape != ecma48::TERMINAL_SHAPE) write_text(display_fd, {shape.data(), shape.size()});
+    if (cursor_hidden) write_text(display_fd, ecma48::HIDE_CURSOR);
 }
 
 }  // namespace
@@ -103,7 +96,7 @@ void release_terminal() {
     apply(false);
     noted_count = 0;
     if (display_fd >= 0 && display_used && (cursor_hidden || cursor_shape != 0)) {
-        write_all(display_fd, ecma48::CURSOR_AS_FOUND);
+        write_text(display_fd, ecma48::CURSOR_AS_FOUND);
     }
     cursor_hidden = 0;
     cursor_shape = 0;
@@ -112,7 +105,7 @@ void release_terminal() {
 void give_terminal_back_from_signal() {
     const int saved = errno;
     apply(false);
-    if (display_fd >= 0 && display_used) write_all(display_fd, ecma48::SCREEN_AS_FOUND);
+    if (display_fd >= 0 && display_used) write_text(display_fd, ecma48::SCREEN_AS_FOUND);
     errno = saved;
 }
 

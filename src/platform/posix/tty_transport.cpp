@@ -9,6 +9,7 @@
 
 #include "platform/posix/signals.h"
 #include "platform/posix/terminal_modes.h"
+#include "platform/posix/write_all.h"
 
 namespace zarvell::platform::posix {
 
@@ -23,13 +24,8 @@ TtyTransport::TtyTransport(int input_fd, int output_fd) : input_fd_(input_fd), o
 void TtyTransport::write(std::string_view bytes) {
     if (output_fd_ < 0) return;
     if (!bytes.empty()) note_display_used();
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(output_fd_, bytes.data() + done, bytes.size() - done);
-        if (n > 0) done += static_cast<std::size_t>(n);
-        else if (n < 0 && errno == EINTR) continue;
-        else break;  // the screen cannot fail the game; what is lost is lost
-    }
+    // The screen cannot fail the game: what a refusing terminal loses is lost.
+    write_all(output_fd_, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
 
 InputWait TtyTransport::read(std::string& into, int timeout_ms, bool wake_on_break) {
