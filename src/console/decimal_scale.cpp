@@ -23,30 +23,33 @@ constexpr std::array<std::uint64_t, SIGNIFICANT_DIGITS + 1> TEN_TO = [] {
     return t;
 }();
 
-// Every integer up to 2^53 is a Double.
-constexpr std::uint64_t DOUBLE_INTEGERS = std::uint64_t{1} << 53;
-constexpr int EXACT_SCALES = 16;  // 10^15 < 2^53 < 10^16
-
-// The largest digits that times 10^scale stay within DOUBLE_INTEGERS.
-constexpr std::array<std::uint64_t, EXACT_SCALES> EXACT_LIMIT = [] {
-    std::array<std::uint64_t, EXACT_SCALES> t{};
-    for (std::size_t i = 0; i < t.size(); ++i) t[i] = DOUBLE_INTEGERS / TEN_TO[i];
-    return t;
-}();
+// A normal Double keeps the top 53 bits of a 64-bit significand; the 11
+// below them are rounded off, and their half-way value is 0x400.
+constexpr std::uint64_t DROPPED_BITS = 0x7FF;
+constexpr std::uint64_t HALF_WAY = 0x400;
+// Closer than this to half-way, the shortcut leaves the number to the steps.
+constexpr std::uint64_t MARGIN = 16;
 
 }  // namespace
 
-// The invariant: whenever x = used * 10^scale is an integer of at most 2^53,
-// the steps give x itself. m is exact; each of the at most three factors is
-// its power within 2^-64 relatively, and each product is rounded within
-// 2^-64, so the 64-bit result is x within (1 + 2^-64)^6 - 1 < 2^-61 of it. x
-// is a Double, and the nearest points half-way to its neighbours lie at
-// least 2^-55 x away (half its spacing, or a quarter of it below a power of
-// two), so the result rounds to x. The integer x converts exactly, without
-// any rounding.
+// The invariant: for 1 <= used < 10^19 and |scale| <= 64, let x be
+// used * 10^scale, s the steps' 64-bit result and z the one product of used
+// and 10^scale rounded to 64 bits, itself rounded to 64 bits. In the steps m
+// is exact, and each of at most three factors and three products is within
+// 2^-64 of its exact value, so |s - x| < ((1 + 2^-64)^6 - 1) x < 2^-61 x; the
+// same for z's two roundings gives |z - x| < 2^-63 x. With u the last bit of
+// z's significand, x < 2^64 u (1 + 2^-62), so |s - z| < 11 u. x lies between
+// 10^-64 and 10^83, in the normal range of a Double, so z rounds at its bit
+// 11: the points half-way between Doubles lie where z's low 11 bits would be
+// 0x400, and none nearer than 2^9 u outside z's binade. When z's low 11 bits
+// are more than MARGIN from 0x400, no half-way point lies between s and z,
+// and both round to the same Double.
 std::optional<double> decimal_exactly(std::uint64_t used, std::int64_t scale) {
-    if (scale < 0 || scale >= EXACT_SCALES || used > EXACT_LIMIT[static_cast<std::size_t>(scale)]) return std::nullopt;
-    return static_cast<double>(used * TEN_TO[static_cast<std::size_t>(scale)]);
+    if (used == 0) return 0.0;
+    if (scale < -DIRECT_TEN_EXPONENT || scale > DIRECT_TEN_EXPONENT) return std::nullopt;
+    const ExtendedFloat z = multiply(extended_from_integer(used), ten_power_rounded(static_cast<int>(scale)));
+    if ((z.significand & DROPPED_BITS) - (HALF_WAY - MARGIN) <= 2 * MARGIN) return std::nullopt;
+    return std::bit_cast<double>(round_to_format(z, DOUBLE_FORMAT));
 }
 
 double decimal_by_steps(std::uint64_t used, int used_count, std::int64_t scale) {

@@ -59,15 +59,17 @@ inline ExtendedFloat multiply(ExtendedFloat a, ExtendedFloat b) {
     if (a.is_zero() || b.is_zero()) return {};
     extended_detail::Wide p = extended_detail::multiply_wide(a.significand, b.significand);
     std::int32_t exponent = a.exponent + b.exponent + 64;
-    // Both factors are normalized, so the product has 127 or 128 bits.
-    if ((p.high >> 63) == 0) {
-        p.high = (p.high << 1) | (p.low >> 63);
-        p.low <<= 1;
-        --exponent;
-    }
+    // Both factors are normalized, so the product has 127 or 128 bits. Done
+    // without branches: whether a product needs the shift, or rounds up, is
+    // as good as random.
+    const std::uint64_t shift = 1 - (p.high >> 63);
+    p.high = (p.high << shift) | ((p.low >> 63) & shift);
+    p.low <<= shift;
+    exponent -= static_cast<std::int32_t>(shift);
     constexpr std::uint64_t half = std::uint64_t{1} << 63;
     const bool up = p.low > half || (p.low == half && (p.high & 1) != 0);
-    if (up && ++p.high == 0) {
+    p.high += up ? 1 : 0;
+    if (p.high == 0) {
         p.high = half;
         ++exponent;
     }
