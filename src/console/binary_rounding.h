@@ -33,8 +33,9 @@ constexpr std::uint64_t shift_rounded(std::uint64_t significand, std::int64_t sh
     const std::uint64_t kept = significand >> shift;
     const std::uint64_t rest = significand & ((std::uint64_t{1} << shift) - 1);
     const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-    const bool up = rest > half || (rest == half && (kept & 1) != 0);
-    return kept + (up ? 1 : 0);
+    // Without branches: whether a number rounds up is as good as random.
+    const std::uint64_t up = static_cast<std::uint64_t>(rest > half) | (static_cast<std::uint64_t>(rest == half) & kept);
+    return kept + (up & 1);
 }
 
 }  // namespace rounding_detail

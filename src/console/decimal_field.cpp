@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -189,7 +190,9 @@ NumberRead read_decimal(std::string_view text, std::size_t pos) {
     // is kept as the infinity.
     const double size = decimal_magnitude(m.used, m.used_count, e.value + m.point_place() - m.used_count);
     f.too_large = std::isinf(size);
-    f.value = negative && size != 0.0 ? -size : size;
+    // The sign goes on without a branch on it; 0 stays +0.
+    const auto size_bits = std::bit_cast<std::uint64_t>(size);
+    f.value = std::bit_cast<double>(size_bits | static_cast<std::uint64_t>(negative && size_bits != 0) << 63);
     return out;
 }
 

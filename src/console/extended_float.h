@@ -67,8 +67,8 @@ inline ExtendedFloat multiply(ExtendedFloat a, ExtendedFloat b) {
     p.low <<= shift;
     exponent -= static_cast<std::int32_t>(shift);
     constexpr std::uint64_t half = std::uint64_t{1} << 63;
-    const bool up = p.low > half || (p.low == half && (p.high & 1) != 0);
-    p.high += up ? 1 : 0;
+    const std::uint64_t up = static_cast<std::uint64_t>(p.low > half) | (static_cast<std::uint64_t>(p.low == half) & p.high);
+    p.high += up & 1;
     if (p.high == 0) {
         p.high = half;
         ++exponent;

@@ -39,10 +39,12 @@ std::uint64_t single_bits(std::uint64_t magnitude) {
 // unit's rounding mode.
 float store_single(const FieldValue& field) {
     if (field.too_large || !std::isfinite(field.value)) raise_error(OVERFLOW_ERROR);
-    const std::uint64_t bits = single_bits(std::bit_cast<std::uint64_t>(field.value) & DOUBLE_MAGNITUDE);
+    const auto double_bits = std::bit_cast<std::uint64_t>(field.value);
+    const std::uint64_t bits = single_bits(double_bits & DOUBLE_MAGNITUDE);
     if (bits >= infinity_bits(SINGLE_FORMAT)) raise_error(OVERFLOW_ERROR);
-    const auto magnitude = static_cast<std::uint32_t>(bits);
-    return std::bit_cast<float>(std::signbit(field.value) ? magnitude | SINGLE_SIGN : magnitude);
+    // The sign moved across, without a branch on it.
+    const auto sign = static_cast<std::uint32_t>(double_bits >> 32) & SINGLE_SIGN;
+    return std::bit_cast<float>(static_cast<std::uint32_t>(bits) | sign);
 }
 
 }  // namespace zarvell
