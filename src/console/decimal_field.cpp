@@ -174,15 +174,12 @@ bool begins_decimal(int c) {
     return is_digit(c) || c == '+' || c == '-' || c == '.' || u == 'E' || u == 'D';
 }
 
-NumberRead read_decimal(std::string_view text, std::size_t pos) {
+std::size_t read_decimal(std::string_view text, std::size_t pos, FieldValue& f) {
     Reader r(text, pos);
     const bool negative = read_sign(r);
     const Mantissa m = read_mantissa(r);
     const Exponent e = read_exponent(r);
 
-    NumberRead out;
-    out.end = r.end();
-    FieldValue& f = out.field;
     f.whole = m.digits > 0 && !m.point && !e.letter;
     if (f.whole) f.int_value = whole_value(m, negative);
     f.currency_exact = !e.letter && currency_fits(m, negative);
@@ -193,7 +190,7 @@ NumberRead read_decimal(std::string_view text, std::size_t pos) {
     // The sign goes on without a branch on it; 0 stays +0.
     const auto size_bits = std::bit_cast<std::uint64_t>(size);
     f.value = std::bit_cast<double>(size_bits | static_cast<std::uint64_t>(negative && size_bits != 0) << 63);
-    return out;
+    return r.end();
 }
 
 }  // namespace zarvell
