@@ -169,11 +169,6 @@ bool currency_fits(const Mantissa& m, bool negative) {
 
 }  // namespace
 
-bool begins_decimal(int c) {
-    const int u = upper(c);
-    return is_digit(c) || c == '+' || c == '-' || c == '.' || u == 'E' || u == 'D';
-}
-
 std::size_t read_decimal(std::string_view text, std::size_t pos, FieldValue& f) {
     Reader r(text, pos);
     const bool negative = read_sign(r);

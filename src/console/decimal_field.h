@@ -7,7 +7,10 @@
 namespace zarvell {
 
 // Whether a decimal number starts with this character (blanks skipped).
-bool begins_decimal(int c);
+inline bool begins_decimal(int c) {
+    const int u = upper(c);
+    return is_digit(c) || c == '+' || c == '-' || c == '.' || u == 'E' || u == 'D';
+}
 
 // Reads a decimal number at `pos` into `field` and returns the position
 // behind its last character. Blanks are skipped wherever they stand; they

@@ -24,9 +24,9 @@ struct Wide {
     std::uint64_t low;
 };
 
-// The full 128-bit product, from 32-bit halves so that no compiler
-// extension is needed.
-inline Wide multiply_wide(std::uint64_t a, std::uint64_t b) {
+// The full 128-bit product from 32-bit halves, for compilers without
+// 128-bit integers.
+inline Wide multiply_wide_by_halves(std::uint64_t a, std::uint64_t b) {
     const std::uint64_t a_lo = a & 0xFFFFFFFFu, a_hi = a >> 32;
     const std::uint64_t b_lo = b & 0xFFFFFFFFu, b_hi = b >> 32;
     const std::uint64_t lo_lo = a_lo * b_lo;
@@ -37,6 +37,18 @@ inline Wide multiply_wide(std::uint64_t a, std::uint64_t b) {
     const std::uint64_t middle = (lo_lo >> 32) + (hi_lo & 0xFFFFFFFFu) + (lo_hi & 0xFFFFFFFFu);
     return {hi_hi + (hi_lo >> 32) + (lo_hi >> 32) + (middle >> 32),
             (middle << 32) | (lo_lo & 0xFFFFFFFFu)};
+}
+
+// The full 128-bit product: one instruction where the compiler has 128-bit
+// integers, as number entry multiplies once or more for every field.
+inline Wide multiply_wide(std::uint64_t a, std::uint64_t b) {
+#if defined(__SIZEOF_INT128__)
+    __extension__ typedef unsigned __int128 Product;
+    const Product p = Product{a} * b;
+    return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
+#else
+    return multiply_wide_by_halves(a, b);
+#endif
 }
 
 inline ExtendedFloat normalized(std::uint64_t significand, std::int32_t exponent) {

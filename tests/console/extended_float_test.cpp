@@ -157,6 +157,19 @@ TEST(Multiply, MatchesTheExactProductRounded) {
     }
 }
 
+// The product for compilers without 128-bit integers, against them.
+TEST(Multiply, HalvesGiveTheFull128BitProduct) {
+    std::mt19937_64 rng(8);
+    for (int i = 0; i < ROUNDS; ++i) {
+        const std::uint64_t a = rng() >> (rng() % 64), b = rng() >> (rng() % 64);
+        const extended_detail::Wide p = extended_detail::multiply_wide_by_halves(a, b);
+        ASSERT_EQ((Wide{p.high} << 64) | p.low, Wide{a} * b) << std::hex << a << " * " << b;
+    }
+    const std::uint64_t all = ~std::uint64_t{0};
+    const extended_detail::Wide p = extended_detail::multiply_wide_by_halves(all, all);
+    EXPECT_EQ((Wide{p.high} << 64) | p.low, Wide{all} * all);
+}
+
 TEST(ExtendedFrom, IntegersAndDoublesAreExactAndNormalized) {
     EXPECT_EQ(extended_from_integer(0), ExtendedFloat{});
     EXPECT_EQ(extended_from_integer(1), (ExtendedFloat{TOP, -63}));
