@@ -43,12 +43,8 @@ class Reader {
 public:
     Reader(std::string_view text, std::size_t pos) : text_(text), pos_(pos), end_(pos) {}
     int peek() {
-        while (pos_ < text_.size()) {
-            const auto c = static_cast<unsigned char>(text_[pos_]);
-            if (!is_blank(c)) return c;
-            ++pos_;
-        }
-        return -1;
+        pos_ = skip_blanks(text_, pos_);
+        return char_at(text_, pos_);
     }
     void take() { end_ = ++pos_; }
     std::size_t end() const { return end_; }

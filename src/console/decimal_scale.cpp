@@ -44,7 +44,7 @@ constexpr std::uint64_t MARGIN = 16;
 // 0x400, and none nearer than 2^9 u outside z's binade. When z's low 11 bits
 // are more than MARGIN from 0x400, no half-way point lies between s and z,
 // and both round to the same Double.
-std::optional<double> decimal_exactly(std::uint64_t used, std::int64_t scale) {
+std::optional<double> decimal_shortcut(std::uint64_t used, std::int64_t scale) {
     if (used == 0) return 0.0;
     if (scale < -DIRECT_TEN_EXPONENT || scale > DIRECT_TEN_EXPONENT) return std::nullopt;
     const ExtendedFloat z = multiply(extended_from_integer(used), ten_power_rounded(static_cast<int>(scale)));
@@ -61,7 +61,7 @@ double decimal_by_steps(std::uint64_t used, int used_count, std::int64_t scale) 
 }
 
 double decimal_magnitude(std::uint64_t used, int used_count, std::int64_t scale) {
-    if (const std::optional<double> exact = decimal_exactly(used, scale)) return *exact;
+    if (const std::optional<double> quick = decimal_shortcut(used, scale)) return *quick;
     return decimal_by_steps(used, used_count, scale);
 }
 

@@ -13,8 +13,9 @@ double decimal_magnitude(std::uint64_t used, int used_count, std::int64_t scale)
 // scaled in 64-bit steps, each rounded, then rounded to a Double.
 double decimal_by_steps(std::uint64_t used, int used_count, std::int64_t scale);
 
-// The shortcut for numbers whose Double is known without the steps; nothing
-// for the others. Where it gives a value, it is decimal_by_steps's.
-std::optional<double> decimal_exactly(std::uint64_t used, std::int64_t scale);
+// One product in place of the steps, for the numbers where it provably
+// rounds to the same Double (most of what is typed); nothing for the others.
+// Where it gives a value, it is decimal_by_steps's.
+std::optional<double> decimal_shortcut(std::uint64_t used, std::int64_t scale);
 
 }  // namespace zarvell

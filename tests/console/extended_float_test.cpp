@@ -345,7 +345,7 @@ TEST(DecimalShortcut, GivesTheStepsDoubleWheneverItAnswers) {
     for (int i = 0; i < ROUNDS * 5; ++i) {
         const ScaledDigits d = random_scaled(rng, i);
         const std::uint64_t steps = std::bit_cast<std::uint64_t>(decimal_by_steps(d.used, d.count, d.scale));
-        const std::optional<double> shortcut = decimal_exactly(d.used, d.scale);
+        const std::optional<double> shortcut = decimal_shortcut(d.used, d.scale);
         SCOPED_TRACE(::testing::Message() << d.used << "e" << d.scale);
         if (std::abs(d.scale) > DIRECT_TEN_EXPONENT) {
             ASSERT_FALSE(shortcut);
@@ -384,7 +384,7 @@ TEST(DecimalShortcut, IsTheNearestDoubleByExactComparison) {
     int checked = 0;
     for (int i = 0; checked < ROUNDS / 20; ++i) {
         const ScaledDigits d = random_scaled(rng, i);
-        const std::optional<double> shortcut = decimal_exactly(d.used, d.scale);
+        const std::optional<double> shortcut = decimal_shortcut(d.used, d.scale);
         if (!shortcut) continue;
         ++checked;
         SCOPED_TRACE(::testing::Message() << d.used << "e" << d.scale);

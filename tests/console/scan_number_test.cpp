@@ -415,7 +415,7 @@ TEST(ScanNumber, AgreesWithTheX87RunningTheSameSteps) {
         const DecimalParts d = random_decimal(rng);
         const std::string text = d.text();
         const std::optional<Significant> s = significant(d);
-        if (s && decimal_exactly(s->used, s->scale)) ++shortcut;
+        if (s && decimal_shortcut(s->used, s->scale)) ++shortcut;
         const FieldValue f = scan_number(text, 0).field;
         const double expected = expected_value(d);
         const bool too_large = std::isinf(expected);
