@@ -13,6 +13,7 @@ int open_file(const char* path, int flags, mode_t mode) { return ::open(path, fl
 int set_flags(int fd, int command, int argument) { return ::fcntl(fd, command, argument); }
 int set_lock(int fd, int command, struct flock* lock) { return ::fcntl(fd, command, lock); }
 int control(int fd, unsigned long request, void* argument) { return ::ioctl(fd, request, argument); }
+
 // The system's own functions, but for the variadic ones, which get a plain
 // form of the arguments the program passes.
 constexpr SystemCalls REAL = {

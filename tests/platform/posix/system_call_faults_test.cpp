@@ -124,7 +124,7 @@ TEST_F(SystemCallFaults, InterruptedCallsAreMadeAgain) {
     auto play = [](const char* name, Game& g) {
         float value = 1;
         const std::vector<int> errors = {g.calls.open(name), g.calls.put(1, 12.0f), g.calls.get(1, value)};
-        EXPECT_EQ(value, name[0] == '/' ? 0.0f : 12.0f);
+        EXPECT_EQ(value, name[0] == '/' ? 0.0f : 12.0f);  // the device reads zeros
         return errors;
     };
     for (const Case& c : cases) {
