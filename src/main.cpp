@@ -2,6 +2,7 @@
 #include <new>
 #include <string_view>
 
+#include "platform/bytes.h"
 #include "platform/posix/posix_platform.h"
 #include "program.h"
 #include "runtime/message_table.h"
@@ -12,7 +13,7 @@ namespace {
 // cursor and ends with the error exit code.
 int report_start_up_failure(zarvell::platform::Platform platform) {
     const std::string_view text = zarvell::message_text(zarvell::START_UP_TEXTS, 2);
-    platform.streams.write_stdout({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    platform.streams.write_stdout(zarvell::platform::bytes_of(text));
     return 255;
 }
 
