@@ -20,7 +20,6 @@ struct FileChannel {
     std::int32_t position = 0;     // 0-based offset of the next transfer
     bool pointer_synced = false;   // the system's file pointer stands at `position`
     bool is_device = false;
-    std::uint16_t record_length = 1;
     std::string resolved_name;
 };
 

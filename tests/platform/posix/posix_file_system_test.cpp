@@ -15,7 +15,7 @@
 #include <string>
 
 #include "files/channel_helpers.h"
-#include "support/run_binary.h"
+#include "support/temp_files.h"
 
 namespace zarvell {
 namespace {
