@@ -33,4 +33,8 @@ private:
     ProgramEnder ender_;
 };
 
+// A start that ran out of memory: "Out of memory" at the cursor, written
+// with nothing but the standard output, and the exit code of that end.
+int report_start_up_failure(platform::Streams& streams);
+
 }  // namespace zarvell

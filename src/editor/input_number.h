@@ -2,6 +2,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "editor/line_editor.h"
@@ -9,7 +10,7 @@
 namespace zarvell {
 
 struct InputRequest {
-    std::string prompt;
+    std::string_view prompt;  // a constant text, so a request needs no memory of its own
     bool no_question_mark = false;
     bool stay_on_line = false;
     // A further test of the values of a line that reads well; a line it

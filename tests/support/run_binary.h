@@ -1,7 +1,11 @@
 #pragma once
+#include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "support/temp_files.h"
 
 namespace zarvell::testing {
 
@@ -11,9 +15,26 @@ struct RunOptions {
     std::map<std::string, std::string> env;   // added to the environment
     std::string preload;                      // a library for LD_PRELOAD
     std::string program;                      // empty: the game binary
+    std::vector<std::string> args;            // the arguments after the program's name
     int timeout_ms = 20000;
     bool close_stdout_reader = false;         // the pipe's reader goes away at once
+    int stdout_read_delay_ms = 0;             // the pipe's reader starts this late
+    // Runs in the child right before the game is started, with only the
+    // standard descriptors open: limits, umask, closed or other descriptors.
+    // It may end the child with `CHILD_SETUP_FAILED` when the condition
+    // cannot be had here.
+    std::function<void()> child_setup;
 };
+
+inline constexpr int CHILD_SETUP_FAILED = 122;
+
+// The binary carries the sanitizers' runtime, whose checks need descriptors
+// of their own: with none to spare they report faults that are not there.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool NEEDS_SPARE_DESCRIPTORS = true;
+#else
+inline constexpr bool NEEDS_SPARE_DESCRIPTORS = false;
+#endif
 
 struct RunResult {
     std::string out;       // stdout bytes (when it was a pipe)
@@ -21,6 +42,8 @@ struct RunResult {
     int signal = 0;
     bool timed_out = false;
     std::string cwd;       // where it ran
+    double seconds = 0;    // from the start of the process to its end
+    long peak_kib = 0;     // its peak resident memory
 };
 
 // Runs the game binary with the bytes as its standard input (a pipe that is
@@ -36,9 +59,18 @@ RunResult run_binary(const std::string& input, const RunOptions& options = {});
 // Whether the game under test runs under Wine.
 bool under_wine();
 
-// A new empty folder under the system's temporary folder.
-std::string make_temp_dir();
-std::string read_file(const std::string& path);
-void write_file(const std::string& path, const std::string& bytes);
+// A program started on its own, detached from any terminal, with a pipe on
+// its standard input and one on its standard output (unless that goes to
+// `stdout_path`). The caller writes and reads them, then ends it.
+struct StartedProgram {
+    int pid = -1;
+    int in_fd = -1;    // the write end of its standard input
+    int out_fd = -1;   // the read end of its standard output, or -1
+    std::chrono::steady_clock::time_point started;
+};
+StartedProgram start_program(const RunOptions& options, const std::string& cwd);
+// Waits for the program to end, killing it at the deadline, and notes how it
+// ended, its time and its memory in the result. Closes nothing.
+void await_end(const StartedProgram& program, std::chrono::steady_clock::time_point deadline, RunResult& result);
 
 }  // namespace zarvell::testing

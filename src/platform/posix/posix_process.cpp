@@ -8,7 +8,9 @@
 #include <ctime>
 
 #include "platform/posix/fd_registry.h"
+#include "platform/posix/signal_state.h"
 #include "platform/posix/signals.h"
+#include "platform/posix/system_calls.h"
 #include "platform/posix/terminal_modes.h"
 
 namespace zarvell::platform::posix {
@@ -38,10 +40,7 @@ constexpr Handled handled[] = {
     {SIGPIPE, Kind::ignore}, {SIGXFSZ, Kind::ignore},
 };
 constexpr std::size_t HANDLED = sizeof handled / sizeof handled[0];
-
-// The dispositions as the program found them; read by the crash handler.
-struct sigaction noted_actions[HANDLED];
-bool installed[HANDLED];
+static_assert(HANDLED == HANDLED_SIGNALS, "the noted dispositions have one place per handled signal");
 
 std::size_t index_of(int sig) {
     for (std::size_t i = 0; i < HANDLED; ++i) {
@@ -55,7 +54,7 @@ void on_break(int) { request_break(); }
 void on_terminate(int sig) {
     give_terminal_back_from_signal();
     close_registered_fds();
-    _exit(128 + sig);
+    system_calls().exit(128 + sig);
 }
 
 // The signal goes on to the disposition the program found (the default, or a
@@ -64,17 +63,17 @@ void on_terminate(int sig) {
 void on_crash(int sig) {
     give_terminal_back_from_signal();
     const std::size_t i = index_of(sig);
-    struct sigaction before = noted_actions[i];
+    struct sigaction before = signal_state.noted_actions[i];
     if (before.sa_handler == SIG_IGN) before.sa_handler = SIG_DFL;
-    sigaction(sig, &before, nullptr);
-    raise(sig);
+    system_calls().sigaction(sig, &before, nullptr);
+    system_calls().raise(sig);
 }
 
 // SIGSTOP rather than SIGTSTP: the kernel drops a SIGTSTP for a process whose
 // group has no job-control parent, and this stop was asked for from outside.
 void on_stop(int) {
     give_terminal_back_from_signal();
-    raise(SIGSTOP);
+    system_calls().raise(SIGSTOP);
     retake_terminal();
 }
 
@@ -96,17 +95,17 @@ Handler handler_of(Kind kind) {
 
 void install(std::size_t i) {
     const Handled& h = handled[i];
-    installed[i] = false;
-    if (sigaction(h.signal, nullptr, &noted_actions[i]) != 0) return;
+    signal_state.installed[i] = false;
+    if (system_calls().sigaction(h.signal, nullptr, &signal_state.noted_actions[i]) != 0) return;
     // Someone who started the program with a signal ignored (nohup, a
     // background job) keeps it so; a crash is always seen to.
-    if (h.kind != Kind::crash && noted_actions[i].sa_handler == SIG_IGN) return;
+    if (h.kind != Kind::crash && signal_state.noted_actions[i].sa_handler == SIG_IGN) return;
     struct sigaction action{};
     action.sa_handler = handler_of(h.kind);
     sigemptyset(&action.sa_mask);
     // No SA_RESTART: a read waiting for a key returns at the break.
     action.sa_flags = h.kind == Kind::crash ? static_cast<int>(SA_RESETHAND) : 0;
-    installed[i] = sigaction(h.signal, &action, nullptr) == 0;
+    signal_state.installed[i] = system_calls().sigaction(h.signal, &action, nullptr) == 0;
 }
 
 }  // namespace
@@ -131,14 +130,14 @@ void PosixProcess::restore() {
     started_ = false;
     release_terminal();
     for (std::size_t i = 0; i < HANDLED; ++i) {
-        if (installed[i]) sigaction(handled[i].signal, &noted_actions[i], nullptr);
-        installed[i] = false;
+        if (signal_state.installed[i]) system_calls().sigaction(handled[i].signal, &signal_state.noted_actions[i], nullptr);
+        signal_state.installed[i] = false;
     }
 }
 
 void PosixProcess::pause() {
     timespec left{0, PAUSE_NS};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    while (system_calls().nanosleep(&left, &left) != 0 && errno == EINTR) {
     }
 }
 

@@ -7,26 +7,21 @@
 
 #include "platform/posix/errno_reason.h"
 #include "platform/posix/signals.h"
+#include "platform/posix/system_calls.h"
+#include "platform/posix/write_all.h"
 
 namespace zarvell::platform::posix {
 
-PosixStreams::PosixStreams() : stdin_console_(isatty(0) == 1), stdout_console_(isatty(1) == 1) {}
+PosixStreams::PosixStreams()
+    : stdin_console_(system_calls().isatty(0) == 1), stdout_console_(system_calls().isatty(1) == 1) {}
 
 IoResult PosixStreams::write_stdout(std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(1, bytes.data() + done, bytes.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        // A closed pipe (EPIPE, with SIGPIPE ignored) or a full disk is a
-        // refusal; only device and medium faults are reported as such.
-        const Reason r = n < 0 ? reason_from_errno(errno) : Reason::other;
-        return {done, is_device_fault(r) ? r : Reason::other};
-    }
-    return {done, Reason::ok};
+    const WriteOutcome w = write_all(1, bytes);
+    if (w.count == bytes.size()) return {w.count, Reason::ok};
+    // A closed pipe (EPIPE, with SIGPIPE ignored) or a full disk is a
+    // refusal; only device and medium faults are reported as such.
+    const Reason r = w.error != 0 ? reason_from_errno(w.error) : Reason::other;
+    return {w.count, is_device_fault(r) ? r : Reason::other};
 }
 
 ByteRead PosixStreams::read_stdin_byte() {
@@ -35,12 +30,13 @@ ByteRead PosixStreams::read_stdin_byte() {
         // Wait on the break's wake pipe too, so a break that comes just
         // before the read is not missed until a byte arrives.
         pollfd waits[2] = {{0, POLLIN, 0}, {break_wake_fd(), POLLIN, 0}};
-        if (poll(waits, waits[1].fd >= 0 ? 2 : 1, -1) < 0 && errno == EINTR) continue;
+        if (system_calls().poll(waits, waits[1].fd >= 0 ? 2 : 1, -1) < 0 && errno == EINTR) continue;
         if (waits[1].revents != 0 && !(waits[0].revents != 0)) continue;
         std::uint8_t b = 0;
-        const ssize_t n = ::read(0, &b, 1);
+        const ssize_t n = system_calls().read(0, &b, 1);
         if (n == 1) return {ByteStatus::byte, b};
-        if (n < 0 && errno == EINTR) continue;
+        // A non-blocking input that another reader emptied first: wait again.
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
         return {ByteStatus::end, 0};
     }
 }

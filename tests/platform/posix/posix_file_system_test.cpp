@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -11,11 +13,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "files/channel_helpers.h"
+#include "support/late_reader.h"
 #include "support/run_binary.h"
+#include "support/temp_files.h"
 
 namespace zarvell {
 namespace {
@@ -160,6 +165,92 @@ TEST_F(PosixFiles, TerminalIsRawWhileOpenAndGivenBackAtClose) {
     EXPECT_EQ(after.c_oflag, before.c_oflag);
     ::close(probe);
     ::close(master);
+}
+
+// Whether anyone else could lock the file now: an open of its own, as a
+// second game's would be.
+bool free_to_lock(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR);
+    struct flock lock{};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool got = fcntl(fd, F_OFD_SETLK, &lock) == 0;
+    ::close(fd);
+    return got;
+}
+
+TEST_F(PosixFiles, FifoOrSocketIsRefusedWithoutWaiting) {
+    ASSERT_EQ(mkfifo(tickets.c_str(), 0666), 0);
+    EXPECT_EQ(calls.open(), 75);
+    fs::remove(tickets);
+
+    const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un at{};
+    at.sun_family = AF_UNIX;
+    ASSERT_LT(tickets.size(), sizeof at.sun_path);
+    std::memcpy(at.sun_path, tickets.c_str(), tickets.size() + 1);
+    ASSERT_EQ(bind(s, reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
+    EXPECT_EQ(calls.open(), 75);
+    ::close(s);
+    EXPECT_EQ(table.open_count(), 0);
+}
+
+TEST_F(PosixFiles, OpenFileIsLockedAndBlocking) {
+    ASSERT_EQ(calls.open(), 0);
+    EXPECT_FALSE(free_to_lock(tickets));
+    EXPECT_EQ(fcntl(table.find(1)->handle, F_GETFL) & O_NONBLOCK, 0);
+    ASSERT_EQ(calls.close({1}), 0);
+    EXPECT_TRUE(free_to_lock(tickets));
+}
+
+TEST_F(PosixFiles, FileLockedByAnotherIsASharingViolation) {
+    write_file(tickets, "x");
+    const int other = ::open(tickets.c_str(), O_RDWR);
+    for (const short type : {F_WRLCK, F_RDLCK}) {
+        struct flock lock{};
+        lock.l_type = type;
+        lock.l_whence = SEEK_SET;
+        ASSERT_EQ(fcntl(other, F_OFD_SETLK, &lock), 0);
+        EXPECT_EQ(calls.open(), 70);
+        EXPECT_EQ(table.open_count(), 0);
+    }
+    ::close(other);
+    EXPECT_EQ(calls.open(), 0);
+}
+
+// The same file may be open on several channels of one program; the lock
+// stays until the last of them is closed.
+TEST_F(PosixFiles, SameFileOnTwoChannelsKeepsItsLockUntilTheLastClose) {
+    ASSERT_EQ(calls.open("zarvell.dat", 1), 0);
+    ASSERT_EQ(calls.open("zarvell.dat", 2), 0);
+    ASSERT_EQ(calls.put(4, 1.0f, 2), 0);
+    ASSERT_EQ(calls.close({1}), 0);
+    EXPECT_FALSE(free_to_lock(tickets));
+    float value = 0;
+    ASSERT_EQ(calls.get(4, value, 2), 0);
+    EXPECT_EQ(value, 1.0f);
+    ASSERT_EQ(calls.close({2}), 0);
+    EXPECT_TRUE(free_to_lock(tickets));
+}
+
+// A terminal set non-blocking whose other end reads late: every put waits
+// until the terminal takes its bytes.
+TEST_F(PosixFiles, NonBlockingDeviceTakesEveryPut) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    ASSERT_EQ(calls.open(ptsname(master)), 0);
+    const int handle = table.find(1)->handle;
+    ASSERT_EQ(fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) | O_NONBLOCK), 0);
+    constexpr int PUTS = 20000;
+    testing::LateReader reader(master, 4u * PUTS);
+    int failed = 0;
+    for (int i = 0; i < PUTS; ++i) failed += calls.put(1, 1.0f) != 0;
+    const std::size_t got = reader.got().size();
+    ::close(master);
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(got, 4u * PUTS);
 }
 
 // Root may write any file whatever its mode, so the read-only case runs in a
