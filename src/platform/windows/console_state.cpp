@@ -46,6 +46,9 @@ void note_console(HANDLE input, HANDLE output) {
 
 void take_console() {
     if (noted.input_mode_known) SetConsoleMode(noted.input, noted.input_mode & ~KEY_INPUT_OFF);
+    // The bell goes through the console's own output, which must sound it
+    // rather than put a sign in the cell at the cursor.
+    if (noted.output_mode_known) SetConsoleMode(noted.output, noted.output_mode | ENABLE_PROCESSED_OUTPUT);
     taken = true;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/windows/windows_process.h"
 
+#include <csignal>
+
 #include "platform/windows/break_signal.h"
 #include "platform/windows/console_state.h"
 #include "platform/windows/handle_registry.h"
@@ -32,6 +34,14 @@ LONG WINAPI on_crash(EXCEPTION_POINTERS* exception) {
     return filter_found != nullptr ? filter_found(exception) : EXCEPTION_CONTINUE_SEARCH;
 }
 
+// An abort (std::terminate) is no exception of the system's: the run-time
+// raises SIGABRT, which then acts as it would have.
+void on_abort(int) {
+    give_console_back();
+    std::signal(SIGABRT, SIG_DFL);
+    std::raise(SIGABRT);
+}
+
 }  // namespace
 
 WindowsProcess::WindowsProcess(HANDLE input, HANDLE output) : input_(input), output_(output) {}
@@ -46,6 +56,7 @@ void WindowsProcess::start() {
     error_mode_ = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     filter_ = SetUnhandledExceptionFilter(on_crash);
     filter_found = filter_;
+    abort_found_ = std::signal(SIGABRT, on_abort);
     SetConsoleCtrlHandler(on_console_event, TRUE);
     take_console();
 }
@@ -56,6 +67,7 @@ void WindowsProcess::restore() {
     give_console_back();
     SetConsoleCtrlHandler(on_console_event, FALSE);
     SetUnhandledExceptionFilter(filter_);
+    if (abort_found_ != SIG_ERR) std::signal(SIGABRT, abort_found_);
     SetErrorMode(error_mode_);
 }
 

@@ -12,8 +12,9 @@ namespace zarvell::platform::windows {
 //   console ends the process (its window closed, log-off, shut-down), the
 //   console is given back, the program's files are closed, and the process
 //   ends with STATUS_CONTROL_C_EXIT, as Windows ends console programs then;
-// - a filter for unhandled exceptions (a crash): the console is given back
-//   and the exception goes on as it would have;
+// - a filter for unhandled exceptions (a crash), and a handler for SIGABRT
+//   (an abort): the console is given back and the crash goes on as it would
+//   have;
 // - the error mode that reports a drive's or a medium's fault to the program
 //   instead of asking the user.
 class WindowsProcess : public Process {
@@ -35,6 +36,7 @@ private:
     bool started_ = false;
     UINT error_mode_ = 0;
     LPTOP_LEVEL_EXCEPTION_FILTER filter_ = nullptr;
+    void (*abort_found_)(int) = nullptr;
 };
 
 }  // namespace zarvell::platform::windows
