@@ -167,6 +167,19 @@ TEST_F(WineConsole, CtrlTShowsTheFunctionKeyLineOnTheBottomRow) {
     end_game(screen);
 }
 
+TEST_F(WineConsole, TypingShowsOnTheConsoleWhileTheDialogueGoesToAFile) {
+    const std::string dir = testing::make_temp_dir();
+    PtyScreen::Options o = options(dir);
+    o.shell_command += " > out.txt";
+    PtyScreen screen(o);
+    ASSERT_TRUE(wait_for_raw_mode(screen));
+    screen.send("ab");
+    ASSERT_TRUE(screen.wait_until([&] { return screen.row(1) == "ab"; })) << screen.screen_text();
+    screen.send("\x03");
+    EXPECT_EQ(screen.wait_exit(milliseconds(10000)), 0);
+    EXPECT_EQ(testing::read_file(dir + "/out.txt"), "zarvell\r\nmoney: $ 5000 \r\nenter amount of tickets? ab*Break*");
+}
+
 TEST_F(WineConsole, ThePlatformKeepsTheConsoleAsItIsTold) {
     const char* check = std::getenv("ZARVELL_E2E_WINE_CONSOLE_CHECK");
     if (check == nullptr) GTEST_SKIP() << "ZARVELL_E2E_WINE_CONSOLE_CHECK does not name the console check";
