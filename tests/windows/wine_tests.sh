@@ -13,6 +13,8 @@ wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 
 export WINEPREFIX="$build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# A server left by a run that was cut short goes first, with its prefix.
+[ -d "$WINEPREFIX" ] && "$wineserver" -k 2>/dev/null || true
 rm -rf "$WINEPREFIX"
 mkdir -p "$WINEPREFIX"
 # The server starts without the clock shim, which only the game's runs get.
