@@ -1,7 +1,6 @@
 #include "platform/windows/console_display.h"
 
 #include <algorithm>
-#include <array>
 
 #include "platform/terminal/code_page_437.h"
 
@@ -45,18 +44,14 @@ COORD ConsoleDisplay::cell(CellPosition at) const {
 
 void ConsoleDisplay::put_run(CellPosition at, std::span<const std::uint8_t> chars, CellStyle style) {
     if (output_ == INVALID_HANDLE_VALUE || chars.empty()) return;
-    // A run never passes the row's end, so it is short.
-    std::array<wchar_t, 512> glyphs{};
-    std::array<WORD, 512> colours{};
-    const WORD attributes = style == CellStyle::reverse ? reversed(normal_) : normal_;
-    const std::size_t n = std::min(chars.size(), glyphs.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        glyphs[i] = chars[i] == 0 ? L' ' : static_cast<wchar_t>(terminal::unicode_of_cp437(chars[i]));
-        colours[i] = attributes;
-    }
+    glyphs_.clear();
+    for (const std::uint8_t c : chars)
+        glyphs_.push_back(c == 0 ? L' ' : static_cast<wchar_t>(terminal::unicode_of_cp437(c)));
+    colours_.assign(chars.size(), style == CellStyle::reverse ? reversed(normal_) : normal_);
+    const auto n = static_cast<DWORD>(chars.size());
     DWORD written = 0;
-    WriteConsoleOutputCharacterW(output_, glyphs.data(), static_cast<DWORD>(n), cell(at), &written);
-    WriteConsoleOutputAttribute(output_, colours.data(), static_cast<DWORD>(n), cell(at), &written);
+    WriteConsoleOutputCharacterW(output_, glyphs_.data(), n, cell(at), &written);
+    WriteConsoleOutputAttribute(output_, colours_.data(), n, cell(at), &written);
 }
 
 void ConsoleDisplay::scroll_up(int first_row, int last_row) {

@@ -1,5 +1,5 @@
 #pragma once
-#include <optional>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/windows/win32.h"
@@ -11,7 +11,7 @@ namespace zarvell::platform::windows {
 // ScrollConsoleScreenBuffer, the cursor's place and size. Rows and columns
 // count from the window's top left cell. Characters are code page 437, put as
 // their Unicode glyphs, so the console's code page does not matter. Nothing
-// is gathered: each call is done at once.
+// is gathered: each call is done at once, a run of characters in one call.
 class ConsoleDisplay : public Display {
 public:
     // output: the console's screen buffer, or INVALID_HANDLE_VALUE when there
@@ -42,6 +42,9 @@ private:
     CellPosition start_{25, 1};
     WORD normal_ = 0x07;
     DWORD start_size_ = 25;
+    // A run's cells, kept to be filled again by the next.
+    std::vector<wchar_t> glyphs_;
+    std::vector<WORD> colours_;
 };
 
 }  // namespace zarvell::platform::windows

@@ -75,11 +75,9 @@ Key alt_character(char16_t unit) {
     return UNKNOWN_KEY;
 }
 
-Key character(char32_t c) {
-    const std::optional<std::uint8_t> code = cp437_of_unicode(c);
-    // Code 0 with scan 0 would be Ctrl-Break: a typed NUL (Ctrl-@) is code 0
-    // with the scan code of the 2 key, as on the PC.
-    if (code && *code == 0) return {0, 0x03};
+// Never code 0: a key event types no NUL (its character 0 means none).
+Key character(char16_t unit) {
+    const std::optional<std::uint8_t> code = cp437_of_unicode(unit);
     return code ? Key{*code, 0} : UNKNOWN_KEY;
 }
 
