@@ -1,8 +1,10 @@
 #!/bin/sh
 # The game as a player gets it: the tree that `cmake --install` makes, and the
 # Debian package that cpack makes, unpacked into a throwaway folder. Each must
-# hold exactly the game, its manual page and its README, and each installed
-# game must play a round on its own, away from the build tree.
+# hold exactly the game, its manual page and its README (the package also its
+# changelog and copyright file, in Debian's layout, and no error from
+# lintian), and each installed game must play a round on its own, away from
+# the build tree.
 #
 # Usage: package_test.sh CMAKE CPACK BUILD_DIR SOURCE_DIR
 set -eu
@@ -12,7 +14,7 @@ build=$3
 source=$4
 
 . "$(dirname "$0")/test_helpers.sh"
-require_tools dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev file:file readelf:binutils
+require_tools dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev file:file readelf:binutils lintian:lintian
 
 # Plays one round of one ticket in a fresh folder, with an empty environment,
 # standard input from a pipe and standard output to a file. The input ends at
@@ -85,7 +87,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = games ] || fail "Section is '$(field Section)'"
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture is '$(field Architecture)'"
 [ -n "$(field Version)" ] || fail "no Version"
-[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+# A name and an address in angle brackets.
+field Maintainer | grep -q '^[^<]*[^< ] <[^@>]*@[^>]*>$' || fail "Maintainer '$(field Maintainer)' is not a name and an address"
 # Depends is computed from the binary: each library it links with, and a
 # least version.
 depends=$(field Depends)
@@ -97,23 +100,35 @@ done
 dpkg-deb -c "$deb" | awk '{ print $1, $2, $6 }' | sort -k3 >"$work/packaged.txt"
 cat >"$work/expected-packaged.txt" <<'EOF'
 drwxr-xr-x root/root ./usr/
-drwxr-xr-x root/root ./usr/bin/
--rwxr-xr-x root/root ./usr/bin/zarvell
+drwxr-xr-x root/root ./usr/games/
+-rwxr-xr-x root/root ./usr/games/zarvell
 drwxr-xr-x root/root ./usr/share/
 drwxr-xr-x root/root ./usr/share/doc/
 drwxr-xr-x root/root ./usr/share/doc/zarvell/
 -rw-r--r-- root/root ./usr/share/doc/zarvell/README.md
+-rw-r--r-- root/root ./usr/share/doc/zarvell/changelog.Debian.gz
+-rw-r--r-- root/root ./usr/share/doc/zarvell/copyright
 drwxr-xr-x root/root ./usr/share/man/
 drwxr-xr-x root/root ./usr/share/man/man6/
--rw-r--r-- root/root ./usr/share/man/man6/zarvell.6
+-rw-r--r-- root/root ./usr/share/man/man6/zarvell.6.gz
 EOF
 diff -u "$work/expected-packaged.txt" "$work/packaged.txt" >&2 || fail "the package holds other files or modes"
 
 root="$work/root"
 dpkg -x "$deb" "$root"
-game="$root/usr/bin/zarvell"
-same_file "$root/usr/share/man/man6/zarvell.6" "$source/doc/zarvell.6"
-same_file "$root/usr/share/doc/zarvell/README.md" "$source/README.md"
+game="$root/usr/games/zarvell"
+doc="$root/usr/share/doc/zarvell"
+gunzip -c "$root/usr/share/man/man6/zarvell.6.gz" >"$work/zarvell.6"
+same_file "$work/zarvell.6" "$source/doc/zarvell.6"
+same_file "$doc/README.md" "$source/README.md"
+gunzip -c "$doc/changelog.Debian.gz" >"$work/changelog"
+same_file "$work/changelog" "$source/cmake/debian/changelog"
+# The licence's text is the copyright file's last paragraph, one blank in
+# front of each line and a lone dot for an empty one (a line of blanks alone
+# would end the paragraph).
+sed -n '/^License: Expat$/h; /^License: Expat$/!H; ${x;p;}' "$doc/copyright" | tail -n +2 |
+  sed -e 's/^ \.$//' -e t -e 's/^ \(..*\)$/\1/' >"$work/license"
+same_file "$work/license" "$source/LICENSE"
 file "$game" | grep -q ', stripped' || fail "the packaged game is not stripped: $(file "$game")"
 if readelf -d "$game" | grep -q -e RPATH -e RUNPATH; then
   fail "the packaged game looks for libraries in: $(readelf -d "$game" | grep -e RPATH -e RUNPATH)"
@@ -123,8 +138,16 @@ if grep -qF "$build" "$game"; then
 fi
 play_round deb "$game"
 
+# Any error fails; the warnings are shown, and counted in the last line.
+status=0
+lintian --fail-on error "$deb" >"$work/lintian.txt" 2>&1 || status=$?
+grep -v 'running with root privileges is not recommended' "$work/lintian.txt" >"$work/lintian-tags.txt" || true
+cat "$work/lintian-tags.txt" >&2
+[ "$status" -eq 0 ] || fail "lintian found errors (exit status $status)"
+warnings=$(grep -c '^W: ' "$work/lintian-tags.txt" || true)
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed" >&2
   exit 1
 fi
-echo "package $(basename "$deb"): Depends: $depends"
+echo "package $(basename "$deb"): Depends: $depends; lintian: no errors, $warnings warning(s)"
