@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "console/number_text.h"
+#include "numbers/number_text.h"
 
 namespace {
 

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "fakes/fake_platform.h"
-#include "platform/posix/posix_display.h"
+#include "platform/posix/tty_transport.h"
+#include "platform/terminal/terminal_display.h"
+#include "platform/terminal/terminal_input.h"
 #include "program.h"
 
 namespace {
@@ -98,7 +100,9 @@ int main() {
     fcntl(pipe_fds[0], F_SETFL, O_NONBLOCK);
     zarvell::fakes::FakePlatform p;
     p.streams.stdin_console = p.streams.stdout_console = true;
-    zarvell::platform::posix::PosixDisplay terminal(pipe_fds[1]);
+    zarvell::platform::posix::TtyTransport pipe_end(-1, pipe_fds[1]);
+    zarvell::platform::terminal::TerminalInput no_answers(pipe_end);
+    zarvell::platform::terminal::TerminalDisplay terminal(pipe_end, no_answers);
     CountingDisplay display(terminal, pipe_fds[0]);
     NotingKeyboard keyboard(p.keyboard, display, p.streams);
 

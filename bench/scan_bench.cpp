@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/scan_number.h"
+#include "numbers/scan_number.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/line_editor.h"
+#include "editor/line_editor.h"
 #include "fakes/fake_platform.h"
 #include "fuzz_check.h"
 #include "key_script.h"
@@ -68,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const zarvell::BreakKey&) {
             console.end_line();
             continue;
-        } catch (const zarvell::ProgramEnd& end) {
-            require(keyboard && end.exit_code == 129, "only a keyboard that is gone ends the editing");
+        } catch (const zarvell::KeyboardGone&) {
+            require(keyboard, "only a keyboard that is gone ends the editing");
             break;
         } catch (const zarvell::RunTimeError& error) {
             require(!keyboard && error.number() == 62, "only the end of standard input raises an error");

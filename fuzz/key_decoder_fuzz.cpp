@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 
 namespace {
 
 using zarvell::fuzz::require;
 using zarvell::platform::Key;
-using zarvell::platform::KeyDecoder;
+using zarvell::platform::terminal::KeyDecoder;
 
 constexpr std::uint8_t ESC = 27;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/scan_number.h"
+#include "numbers/scan_number.h"
 #include "fuzz_check.h"
 #include "runtime/run_time_error.h"
 

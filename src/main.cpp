@@ -1,31 +1,21 @@
 #include <memory>
 #include <new>
-#include <string_view>
 
 #include "platform/posix/posix_platform.h"
+#include "platform/posix/posix_streams.h"
 #include "program.h"
-#include "runtime/message_table.h"
-
-namespace {
-
-// Without memory for its state the program cannot start: it says so at the
-// cursor and ends with the error exit code.
-int report_start_up_failure(zarvell::platform::Platform platform) {
-    const std::string_view text = zarvell::message_text(zarvell::START_UP_TEXTS, 2);
-    platform.streams.write_stdout({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-    return 255;
-}
-
-}  // namespace
 
 int main() {
-    zarvell::platform::posix::PosixPlatform posix;
-    const zarvell::platform::Platform platform = posix.view();
-    std::unique_ptr<zarvell::Program> program;
+    // Made first and holding no memory, so that a start that runs out of
+    // memory can still say so.
+    zarvell::platform::posix::PosixStreams start_up_output;
     try {
-        program = std::make_unique<zarvell::Program>(platform);
+        // Whatever of the platform was made is given back, the terminal
+        // first, before the text is written.
+        zarvell::platform::posix::PosixPlatform posix;
+        const auto program = std::make_unique<zarvell::Program>(posix.view());
+        return program->run();
     } catch (const std::bad_alloc&) {
-        return report_start_up_failure(platform);
+        return zarvell::report_start_up_failure(start_up_output);
     }
-    return program->run();
 }

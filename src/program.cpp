@@ -1,8 +1,33 @@
 #include "program.h"
 
 #include <new>
+#include <string_view>
+
+#include "runtime/code_site.h"
+#include "runtime/message_table.h"
 
 namespace zarvell {
+
+namespace {
+
+constexpr std::uint8_t OUT_OF_MEMORY = 7;
+constexpr int START_UP_FAILURE_EXIT_CODE = 255;
+constexpr std::uint8_t START_UP_OUT_OF_MEMORY = 2;
+
+// Memory runs out in no operation of its own: the error is the game's call
+// that was running when it did.
+std::uintptr_t out_of_memory_site() {
+    const void* call = CalledFrom::left_by_exception();
+    return call ? code_site(call) : 0;
+}
+
+}  // namespace
+
+int report_start_up_failure(platform::Streams& streams) {
+    const std::string_view text = message_text(START_UP_TEXTS, START_UP_OUT_OF_MEMORY);
+    streams.write_stdout({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    return START_UP_FAILURE_EXIT_CODE;
+}
 
 Program::Program(platform::Platform platform)
     : platform_(platform),
@@ -13,8 +38,14 @@ Program::Program(platform::Platform platform)
       ender_(console_, channels_, platform) {}
 
 int Program::run() {
-    platform_.process.start();
-    console_.start_console();
+    try {
+        platform_.process.start();
+        console_.start_console();
+    } catch (const std::bad_alloc&) {
+        // Nothing of the game was shown; the terminal goes back as it was.
+        platform_.process.restore();
+        return report_start_up_failure(platform_.streams);
+    }
     ender_.set_console_interactive(platform_.streams.stdin_is_console() && platform_.streams.stdout_is_console());
     Game game{state_, console_, editor_, random_, channels_};
     try {
@@ -23,10 +54,12 @@ int Program::run() {
         return ender_.end_program(end.exit_code);
     } catch (const BreakKey&) {
         return ender_.end_on_break();
+    } catch (const KeyboardGone&) {
+        return ender_.end_on_hang_up();
     } catch (const RunTimeError& error) {
         return ender_.end_on_error(error);
     } catch (const std::bad_alloc&) {
-        return ender_.end_on_error(RunTimeError{7, 0});
+        return ender_.end_on_error(RunTimeError{OUT_OF_MEMORY, out_of_memory_site()});
     }
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 #include "console/console.h"
-#include "console/line_editor.h"
+#include "editor/line_editor.h"
 #include "files/channel_table.h"
 #include "game/game.h"
 #include "game/game_state.h"
 #include "platform/platform.h"
 #include "random/random_source.h"
-#include "runtime/program_end.h"
+#include "program_end.h"
 
 namespace zarvell {
 
@@ -32,5 +32,9 @@ private:
     GameState state_;
     ProgramEnder ender_;
 };
+
+// A start that ran out of memory: "Out of memory" at the cursor, written
+// with nothing but the standard output, and the exit code of that end.
+int report_start_up_failure(platform::Streams& streams);
 
 }  // namespace zarvell

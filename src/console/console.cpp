@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/number_text.h"
+#include "numbers/number_text.h"
 #include "runtime/code_site.h"
 #include "runtime/device_fault_error.h"
 #include "runtime/run_time_error.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "console/console.h"
-#include "console/line_editor.h"
+#include "editor/line_editor.h"
 #include "files/channel_table.h"
 #include "game/game_state.h"
 #include "random/random_source.h"

@@ -1,6 +1,6 @@
 #include <array>
 
-#include "console/input_number.h"
+#include "editor/input_number.h"
 #include "game/game.h"
 #include "game/ticket_limit.h"
 #include "runtime/arithmetic.h"

@@ -23,8 +23,15 @@ public:
     // The return address of the outermost marked call, or null.
     static const void* current() noexcept;
 
+    // The return address of the outermost marked call that the latest
+    // exception left, or null when the latest such call returned: where an
+    // exception that no operation turned into an error (memory exhausted) is
+    // reported once it has reached the program's end.
+    static const void* left_by_exception() noexcept;
+
 private:
     bool outermost_;
+    int exceptions_;  // in flight when the mark was made
 };
 
 }  // namespace zarvell

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -58,6 +59,11 @@ RunResult run_binary(const std::string& input, const RunOptions& options) {
         if (chdir(result.cwd.c_str()) != 0) _exit(120);
         for (const auto& [k, v] : options.env) setenv(k.c_str(), v.c_str(), 1);
         if (!options.preload.empty()) setenv("LD_PRELOAD", options.preload.c_str(), 1);
+        // Nothing of the test process reaches the game but its standard
+        // descriptors, so descriptor counts and limits mean the same in
+        // every run.
+        close_range(3, ~0U, 0);
+        if (options.child_setup) options.child_setup();
         const char* program = options.program.empty() ? ZARVELL_BINARY : options.program.c_str();
         execl(program, program, static_cast<char*>(nullptr));
         _exit(121);
@@ -75,6 +81,7 @@ RunResult run_binary(const std::string& input, const RunOptions& options) {
         in_fd = -1;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.timeout_ms);
+    const auto read_from = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.stdout_read_delay_ms);
     bool out_open = true;
     if (options.close_stdout_reader) {
         close(out_pipe[0]);
@@ -89,8 +96,12 @@ RunResult run_binary(const std::string& input, const RunOptions& options) {
             kill(pid, SIGKILL);
             break;
         }
-        pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {in_fd, POLLOUT, 0}};
-        poll(fds, in_fd >= 0 ? 2 : 1, static_cast<int>(left));
+        const auto now = std::chrono::steady_clock::now();
+        const bool reading = now >= read_from;
+        const auto wait = reading ? left : std::min<long long>(left, std::chrono::duration_cast<std::chrono::milliseconds>(read_from - now).count() + 1);
+        // A negative descriptor is left out of the poll.
+        pollfd fds[2] = {{reading ? out_pipe[0] : -1, POLLIN, 0}, {in_fd, POLLOUT, 0}};
+        poll(fds, 2, static_cast<int>(wait));
         if (fds[0].revents) {
             char buf[65536];
             const ssize_t n = read(out_pipe[0], buf, sizeof buf);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,7 +14,23 @@ struct RunOptions {
     std::string program;                      // empty: the game binary
     int timeout_ms = 20000;
     bool close_stdout_reader = false;         // the pipe's reader goes away at once
+    int stdout_read_delay_ms = 0;             // the pipe's reader starts this late
+    // Runs in the child right before the game is started, with only the
+    // standard descriptors open: limits, umask, closed or other descriptors.
+    // It may end the child with `CHILD_SETUP_FAILED` when the condition
+    // cannot be had here.
+    std::function<void()> child_setup;
 };
+
+inline constexpr int CHILD_SETUP_FAILED = 122;
+
+// The binary carries the sanitizers' runtime, whose checks need descriptors
+// of their own: with none to spare they report faults that are not there.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool NEEDS_SPARE_DESCRIPTORS = true;
+#else
+inline constexpr bool NEEDS_SPARE_DESCRIPTORS = false;
+#endif
 
 struct RunResult {
     std::string out;       // stdout bytes (when it was a pipe)

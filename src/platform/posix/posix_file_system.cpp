@@ -11,13 +11,17 @@
 
 #include "platform/posix/errno_reason.h"
 #include "platform/posix/fd_registry.h"
+#include "platform/posix/file_lock.h"
+#include "platform/posix/write_all.h"
 
 namespace zarvell::platform::posix {
 
 namespace {
 
 constexpr int ACCESS_FLAGS[] = {O_RDWR, O_WRONLY, O_RDONLY};  // by Access
-constexpr int OPEN_FLAGS = O_CLOEXEC | O_NOCTTY;
+// Non-blocking while it opens, so that the open itself cannot wait (for the
+// other end of a FIFO, for a line's carrier); cleared once it is open.
+constexpr int OPEN_FLAGS = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 
 Reason last_error() { return reason_from_errno(errno); }
 
@@ -34,8 +38,36 @@ Reason missing_reason(const std::string& path) {
     return directory_there ? Reason::file_not_found : Reason::path_not_found;
 }
 
+bool is_pipe_or_socket(const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
+}
+
 Reason open_error(const std::string& path) {
-    return errno == ENOENT ? missing_reason(path) : last_error();
+    const int error = errno;
+    if (error == ENOENT) return missing_reason(path);
+    // A socket, or a FIFO without a reader opened for writing: no file the
+    // channel can use.
+    if (error == ENXIO && is_pipe_or_socket(path)) return Reason::other;
+    return reason_from_errno(error);
+}
+
+// Only a disk file or a character device holds a channel: a FIFO or a socket
+// would block a write once full, a directory takes no transfers.
+Reason unusable_kind(mode_t mode) {
+    if (S_ISREG(mode) || S_ISCHR(mode)) return Reason::ok;
+    return S_ISDIR(mode) ? Reason::access_denied : Reason::other;
+}
+
+bool opened_for_writing(Access access) { return access != Access::read_only; }
+
+template <typename D>
+bool same_file(const D& a, const D& b) { return a.device == b.device && a.inode == b.inode; }
+
+Reason make_blocking(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return last_error();
+    return Reason::ok;
 }
 
 bool name_fits(std::string_view path) {
@@ -56,6 +88,10 @@ struct PosixFileSystem::Descriptor {
     std::int64_t offset = 0;
     bool positioned = true;               // pread/pwrite work here
     std::optional<termios> terminal_modes;  // as found, before raw mode
+    dev_t device = 0;                     // which file it is
+    ino_t inode = 0;
+    bool for_writing = false;
+    bool holds_lock = false;
 };
 
 PosixFileSystem::PosixFileSystem() = default;
@@ -95,28 +131,44 @@ OpenResult PosixFileSystem::open(const std::string& path, Access access) {
     while (fd < 0 && errno == EINTR);
     if (fd < 0) return {-1, open_error(path)};
     struct stat st{};
-    if (::fstat(fd, &st) != 0) {
-        const Reason reason = last_error();
+    Reason refused = ::fstat(fd, &st) == 0 ? unusable_kind(st.st_mode) : last_error();
+    if (refused == Reason::ok) refused = make_blocking(fd);
+    if (refused != Reason::ok) {
         ::close(fd);
-        return {-1, reason};
-    }
-    if (S_ISDIR(st.st_mode)) {
-        // A directory is no file to transfer to, in any access.
-        ::close(fd);
-        return {-1, Reason::access_denied};
+        return {-1, refused};
     }
     auto descriptor = std::make_unique<Descriptor>();
-    descriptor->positioned = S_ISREG(st.st_mode) || S_ISBLK(st.st_mode);
+    descriptor->positioned = S_ISREG(st.st_mode);
+    descriptor->device = st.st_dev;
+    descriptor->inode = st.st_ino;
+    descriptor->for_writing = opened_for_writing(access);
+    if (descriptor->positioned && !is_open_elsewhere(*descriptor)) {
+        // The file another game holds is a sharing violation.
+        const LockOutcome lock = lock_file(fd, descriptor->for_writing);
+        if (lock == LockOutcome::held_by_another) {
+            ::close(fd);
+            return {-1, Reason::sharing_violation};
+        }
+        descriptor->holds_lock = lock == LockOutcome::held;
+    }
     open_[fd] = std::move(descriptor);
     // A termination signal closes it on the way out.
     register_fd(fd);
     return {fd, Reason::ok};
 }
 
+// The same file open on another channel of this program: its lock speaks for
+// both.
+bool PosixFileSystem::is_open_elsewhere(const Descriptor& d) const {
+    for (const auto& [fd, other] : open_)
+        if (same_file(*other, d)) return true;
+    return false;
+}
+
 Reason PosixFileSystem::create(const std::string& path) {
     // No O_TRUNC: a file that appeared meanwhile keeps what it holds.
     int fd = -1;
-    do fd = ::open(path.c_str(), O_WRONLY | O_CREAT | OPEN_FLAGS, 0666);
+    do fd = ::open(path.c_str(), O_WRONLY | O_CREAT | OPEN_FLAGS, 0666);  // less the umask
     while (fd < 0 && errno == EINTR);
     if (fd < 0) return open_error(path);
     return ::close(fd) == 0 || errno == EINTR ? Reason::ok : last_error();
@@ -126,11 +178,24 @@ Reason PosixFileSystem::close(FileHandle handle) {
     const auto it = open_.find(handle);
     if (it == open_.end()) return Reason::other;
     if (it->second->terminal_modes) ::tcsetattr(handle, TCSANOW, &*it->second->terminal_modes);
+    const std::unique_ptr<Descriptor> closing = std::move(it->second);
     open_.erase(it);
     unregister_fd(handle);
     // The descriptor is gone even when close reports an error; EINTR is no
     // refusal.
-    return ::close(handle) == 0 || errno == EINTR ? Reason::ok : last_error();
+    const Reason reason = ::close(handle) == 0 || errno == EINTR ? Reason::ok : last_error();
+    if (closing->holds_lock) pass_lock_on(*closing);
+    return reason;
+}
+
+// The lock goes with the descriptor that held it; a channel still open on the
+// same file takes it up.
+void PosixFileSystem::pass_lock_on(const Descriptor& closing) {
+    for (auto& [fd, other] : open_) {
+        if (!same_file(*other, closing)) continue;
+        other->holds_lock = lock_file(fd, other->for_writing) == LockOutcome::held;
+        return;
+    }
 }
 
 Reason PosixFileSystem::seek(FileHandle handle, std::int64_t offset) {
@@ -155,12 +220,10 @@ IoResult PosixFileSystem::read(FileHandle handle, std::span<std::uint8_t> into) 
 IoResult PosixFileSystem::write(FileHandle handle, std::span<const std::uint8_t> from) {
     Descriptor* d = find(handle);
     if (!d) return {0, Reason::other};
-    ssize_t n = -1;
-    do n = d->positioned ? ::pwrite(handle, from.data(), from.size(), d->offset) : ::write(handle, from.data(), from.size());
-    while (n < 0 && errno == EINTR);
-    if (n < 0) return {0, is_out_of_room(errno) ? Reason::ok : last_error()};
-    d->offset += n;
-    return {static_cast<std::size_t>(n), Reason::ok};
+    const WriteOutcome w = d->positioned ? write_all_at(handle, from, d->offset) : write_all(handle, from);
+    d->offset += static_cast<std::int64_t>(w.count);
+    if (w.error == 0 || is_out_of_room(w.error)) return {w.count, Reason::ok};
+    return {w.count, reason_from_errno(w.error)};
 }
 
 bool PosixFileSystem::is_character_device(FileHandle handle) {

@@ -30,6 +30,8 @@ public:
 private:
     struct Descriptor;
     Descriptor* find(FileHandle handle);
+    bool is_open_elsewhere(const Descriptor& d) const;
+    void pass_lock_on(const Descriptor& closing);
 
     std::map<FileHandle, std::unique_ptr<Descriptor>> open_;
 };

@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include "platform/posix/posix_clock.h"
-#include "platform/posix/posix_display.h"
 #include "platform/posix/posix_file_system.h"
-#include "platform/posix/posix_keyboard.h"
 #include "platform/posix/posix_process.h"
 #include "platform/posix/posix_streams.h"
-#include "platform/posix/terminal_input.h"
+#include "platform/posix/standard_descriptors.h"
+#include "platform/posix/tty_transport.h"
+#include "platform/terminal/terminal_display.h"
+#include "platform/terminal/terminal_input.h"
+#include "platform/terminal/terminal_keyboard.h"
 
 namespace zarvell::platform::posix {
 
@@ -32,16 +34,24 @@ int terminal_input_fd() {
 }  // namespace
 
 struct PosixPlatform::Services {
-    TerminalInput terminal_input{terminal_input_fd()};
-    PosixDisplay display{terminal_fd(), &terminal_input};
-    PosixKeyboard keyboard{terminal_input};
+    TtyTransport tty{terminal_input_fd(), terminal_fd()};
+    terminal::TerminalInput terminal_input{tty};
+    terminal::TerminalDisplay display{tty, terminal_input};
+    terminal::TerminalKeyboard keyboard{tty, terminal_input, tty.erase_character()};
     PosixStreams streams;
     PosixClock clock;
     PosixFileSystem files;
     PosixProcess process{stdin_terminal_fd(), terminal_fd()};
 };
 
-PosixPlatform::PosixPlatform() : services_(std::make_unique<Services>()) {}
+// The standard descriptors are whole before any service opens anything (the
+// break's wake pipe among them).
+std::unique_ptr<PosixPlatform::Services> PosixPlatform::make_services() {
+    open_missing_standard_descriptors();
+    return std::make_unique<Services>();
+}
+
+PosixPlatform::PosixPlatform() : services_(make_services()) {}
 PosixPlatform::~PosixPlatform() = default;
 
 Platform PosixPlatform::view() {

@@ -17,6 +17,7 @@ public:
 
 private:
     struct Services;
+    static std::unique_ptr<Services> make_services();
     std::unique_ptr<Services> services_;
 };
 

@@ -7,26 +7,19 @@
 
 #include "platform/posix/errno_reason.h"
 #include "platform/posix/signals.h"
+#include "platform/posix/write_all.h"
 
 namespace zarvell::platform::posix {
 
 PosixStreams::PosixStreams() : stdin_console_(isatty(0) == 1), stdout_console_(isatty(1) == 1) {}
 
 IoResult PosixStreams::write_stdout(std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(1, bytes.data() + done, bytes.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        // A closed pipe (EPIPE, with SIGPIPE ignored) or a full disk is a
-        // refusal; only device and medium faults are reported as such.
-        const Reason r = n < 0 ? reason_from_errno(errno) : Reason::other;
-        return {done, is_device_fault(r) ? r : Reason::other};
-    }
-    return {done, Reason::ok};
+    const WriteOutcome w = write_all(1, bytes);
+    if (w.count == bytes.size()) return {w.count, Reason::ok};
+    // A closed pipe (EPIPE, with SIGPIPE ignored) or a full disk is a
+    // refusal; only device and medium faults are reported as such.
+    const Reason r = w.error != 0 ? reason_from_errno(w.error) : Reason::other;
+    return {w.count, is_device_fault(r) ? r : Reason::other};
 }
 
 ByteRead PosixStreams::read_stdin_byte() {
@@ -40,7 +33,8 @@ ByteRead PosixStreams::read_stdin_byte() {
         std::uint8_t b = 0;
         const ssize_t n = ::read(0, &b, 1);
         if (n == 1) return {ByteStatus::byte, b};
-        if (n < 0 && errno == EINTR) continue;
+        // A non-blocking input that another reader emptied first: wait again.
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
         return {ByteStatus::end, 0};
     }
 }

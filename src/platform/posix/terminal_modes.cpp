@@ -4,13 +4,19 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
+#include <string_view>
+
+#include "platform/posix/write_all.h"
+#include "platform/terminal/ecma48.h"
 
 namespace zarvell::platform::posix {
 
 namespace {
+
+namespace ecma48 = terminal::ecma48;
 
 struct NotedTerminal {
     int fd = -1;
@@ -40,19 +46,9 @@ termios raw_mode_of(const termios& t) {
     return r;
 }
 
-void write_all(int fd, const char* bytes) {
-    std::size_t left = std::strlen(bytes);
-    while (left > 0) {
-        const ssize_t n = ::write(fd, bytes, left);
-        if (n > 0) {
-            bytes += n;
-            left -= static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return;  // the terminal is gone; nothing more can be given back
-        }
-    }
+// The terminal that is gone takes nothing more; what it refuses is lost.
+void write_text(int fd, std::string_view bytes) {
+    write_all(fd, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
 
 void apply(bool raw) {
@@ -62,11 +58,13 @@ void apply(bool raw) {
 }
 
 void write_cursor_state() {
-    // "\x1b[N q" with N the shape, then hidden if it was.
-    char shape[] = "\x1b[0 q";
-    shape[2] = static_cast<char>('0' + cursor_shape % 10);
-    if (cursor_shape != 0) write_all(display_fd, shape);
-    if (cursor_hidden) write_all(display_fd, "\x1b[?25l");
+    // The terminal's shape sequence with the shape's digit in place of its
+    // 0, then hidden if it was: nothing is built that could allocate.
+    std::array<char, ecma48::TERMINAL_SHAPE_CURSOR.size()> shape{};
+    ecma48::TERMINAL_SHAPE_CURSOR.copy(shape.data(), shape.size());
+    shape[ecma48::CSI.size()] = static_cast<char>('0' + cursor_shape % 10);
+    if (cursor_shape != ecma48::TERMINAL_SHAPE) write_text(display_fd, {shape.data(), shape.size()});
+    if (cursor_hidden) write_text(display_fd, ecma48::HIDE_CURSOR);
 }
 
 }  // namespace
@@ -98,7 +96,7 @@ void release_terminal() {
     apply(false);
     noted_count = 0;
     if (display_fd >= 0 && display_used && (cursor_hidden || cursor_shape != 0)) {
-        write_all(display_fd, "\x1b[0 q\x1b[?25h");
+        write_text(display_fd, ecma48::CURSOR_AS_FOUND);
     }
     cursor_hidden = 0;
     cursor_shape = 0;
@@ -107,9 +105,7 @@ void release_terminal() {
 void give_terminal_back_from_signal() {
     const int saved = errno;
     apply(false);
-    // The scroll region is reset between the saved and restored cursor, so
-    // the cursor stays where the output left it.
-    if (display_fd >= 0 && display_used) write_all(display_fd, "\x1b" "7" "\x1b[r" "\x1b" "8" "\x1b[0 q\x1b[?25h");
+    if (display_fd >= 0 && display_used) write_text(display_fd, ecma48::SCREEN_AS_FOUND);
     errno = saved;
 }
 

@@ -1,0 +1,119 @@
+#include "editor/line_screen.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+
+#include "console/function_key_line.h"
+
+namespace zarvell {
+
+namespace {
+
+std::span<const std::uint8_t> span_of(const std::string& text, int from, int to) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()) + from, static_cast<std::size_t>(to - from)};
+}
+
+}  // namespace
+
+void LineScreen::start(bool quiet) {
+    quiet_ = quiet;
+    at_ = 0;
+    if (quiet_) return;
+    // Through the console, so that it knows the screen is in use and gives
+    // the cursor back at the end even when nothing else reaches the screen.
+    console_.move_cursor(console_.cursor_row(), console_.cursor_column());
+    hide_mark();
+    leave_full_row(std::string(), 0);
+}
+
+void LineScreen::show_change(const LineBuffer& line, const TextChange& change) {
+    if (quiet_) return;
+    const std::string& text = line.text();
+    go_to(text, change.first);
+    write(text, change.first, line.length());
+    if (change.old_length > line.length()) {
+        const std::string blanks(static_cast<std::size_t>(change.old_length - line.length()), ' ');
+        console_.put_text_to_screen(span_of(blanks, 0, static_cast<int>(blanks.size())));
+        at_ = change.old_length;
+    }
+    follow(line);
+}
+
+void LineScreen::follow(const LineBuffer& line) {
+    if (quiet_) return;
+    go_to(line.text(), line.cursor());
+    leave_full_row(line.text(), line.cursor());
+}
+
+void LineScreen::go_to(const std::string& text, int position) {
+    if (position < at_) move_back(at_ - position);
+    else write(text, at_, position);
+    at_ = position;
+}
+
+void LineScreen::write(const std::string& text, int from, int to) {
+    if (to <= from) return;
+    console_.put_text_to_screen(span_of(text, from, to));
+    at_ = to;
+}
+
+void LineScreen::move_back(int places) {
+    // Counted over the rows as one band, the column behind a full row being
+    // the start of the next row; what scrolled off the top stays at (1, 1).
+    const int width = console_.line_width();
+    const int place = std::max(0, (console_.cursor_row() - 1) * width + console_.cursor_column() - 1 - places);
+    console_.move_cursor(place / width + 1, place % width + 1);
+}
+
+void LineScreen::leave_full_row(const std::string& text, int position) {
+    // A cursor waiting behind the last column would show at the row's end;
+    // writing the character under it and stepping back shows it at the start
+    // of the next row, scrolling the text area if need be.
+    if (console_.cursor_column() <= console_.line_width()) return;
+    const bool inside = position < static_cast<int>(text.size());
+    console_.put_char_to_screen(inside ? static_cast<std::uint8_t>(text[static_cast<std::size_t>(position)]) : ' ');
+    move_back(1);
+}
+
+void LineScreen::show_mark(bool insert_mode) {
+    if (quiet_) return;
+    platform::Display& display = console_.display();
+    display.set_cursor({console_.cursor_row(), console_.cursor_column()});
+    display.show_cursor(insert_mode ? platform::CursorShape::block : platform::CursorShape::underline);
+    display.flush();
+}
+
+void LineScreen::hide_mark() {
+    if (quiet_) return;
+    console_.display().hide_cursor();
+    console_.display().flush();
+}
+
+void LineScreen::bell() {
+    console_.display().bell();
+    console_.display().flush();
+}
+
+void LineScreen::show_key_line(bool shown) {
+    if (quiet_) return;
+    platform::Display& display = console_.display();
+    draw_function_key_line(display, console_.screen_rows(), console_.line_width(), shown);
+    display.set_cursor({console_.cursor_row(), console_.cursor_column()});
+    display.flush();
+}
+
+void LineScreen::write_out(const LineBuffer& line, bool keyboard_input) {
+    const std::string& text = line.text();
+    const std::size_t from = console_.output_redirected() ? 0 : static_cast<std::size_t>(line.cursor());
+    console_.put_text(std::string_view(text).substr(from));
+    // With the output redirected the screen still follows the typing: its
+    // cursor goes behind the text as in screen mode. The whole line is not
+    // written to the screen again: it is already there.
+    if (console_.output_redirected() && keyboard_input && !quiet_) {
+        go_to(text, line.length());
+    }
+    at_ = line.length();
+}
+
+}  // namespace zarvell

@@ -1,0 +1,55 @@
+#pragma once
+#include <string>
+
+#include "console/console.h"
+#include "editor/line_buffer.h"
+
+namespace zarvell {
+
+// Keeps the screen in step with the line being edited. The line starts where
+// the console's cursor stood; the console's cursor is always at the place of
+// some position of the text (`at_`), and every move is made relative to it:
+// back by stepping left (column 1 goes to column W of the row above), forward
+// by writing the characters again. So the line wraps and scrolls the text
+// area like any output and stays right when the area scrolls under it.
+// When `quiet` (standard input and output both redirected) nothing is done.
+class LineScreen {
+public:
+    explicit LineScreen(Console& console) : console_(console) {}
+
+    // A new line at the console's cursor; the cursor mark is hidden.
+    void start(bool quiet);
+
+    // After an edit: rewrites the text from the first changed position, blanks
+    // what it lost, and brings the cursor back to the buffer's cursor.
+    void show_change(const LineBuffer& line, const TextChange& change);
+    // After a cursor move: brings the console's cursor to the buffer's cursor.
+    void follow(const LineBuffer& line);
+
+    // The cursor mark, shown only while a key is awaited.
+    void show_mark(bool insert_mode);
+    void hide_mark();
+
+    void bell();
+    void show_key_line(bool shown);
+
+    // Writes the text once more through the console's normal output, so that
+    // a redirected standard output receives the line: all of it when
+    // redirected, otherwise from the cursor on, which leaves the screen as it
+    // is and the cursor behind the text.
+    void write_out(const LineBuffer& line, bool keyboard_input);
+
+    bool quiet() const { return quiet_; }
+
+private:
+    void go_to(const std::string& text, int position);
+    void move_back(int places);
+    void leave_full_row(const std::string& text, int position);
+    void write(const std::string& text, int from, int to);
+
+    Console& console_;
+    bool quiet_ = false;
+    int at_ = 0;
+};
+
+}  // namespace zarvell

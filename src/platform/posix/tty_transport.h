@@ -1,0 +1,38 @@
+#pragma once
+#include <termios.h>
+
+#include <cstdint>
+
+#include "platform/terminal/terminal_transport.h"
+
+namespace zarvell::platform::posix {
+
+// A terminal reached through file descriptors: poll, read and write, with
+// termios for its modes and the break's wake pipe to end a wait.
+class TtyTransport : public terminal::TerminalTransport {
+public:
+    // input_fd: where keys and answers come from; output_fd: where the screen
+    // is written. Either may be -1: no such side.
+    TtyTransport(int input_fd, int output_fd);
+
+    void write(std::string_view bytes) override;
+    terminal::InputWait read(std::string& into, int timeout_ms, bool wake_on_break) override;
+    void discard_input() override;
+    bool take_break_request() override;
+    bool can_ask() override;
+    void set_answer_mode(bool on) override;
+    terminal::TerminalSize size() override;
+    void note_cursor(bool hidden, int shape) override;
+
+    // The terminal's erase character as it was before the program started.
+    std::uint8_t erase_character() const { return erase_; }
+
+private:
+    int input_fd_;
+    int output_fd_;
+    std::uint8_t erase_ = 127;
+    termios answer_saved_{};
+    bool answer_changed_ = false;
+};
+
+}  // namespace zarvell::platform::posix

@@ -1,0 +1,89 @@
+#pragma once
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+// The escape sequences the program sends to a terminal (ECMA-48, with the
+// DEC private ones every VT100-style terminal knows), each spelled here only.
+namespace zarvell::platform::terminal::ecma48 {
+
+inline constexpr char ESC = '\x1b';
+inline constexpr std::string_view CSI = "\x1b[";
+
+// Cursor position report, asked by DSR 6 and answered as CSI row ; column R.
+inline constexpr std::string_view ASK_CURSOR_POSITION = "\x1b[6n";
+inline constexpr char REPORT_SEPARATOR = ';';
+inline constexpr char REPORT_FINAL = 'R';
+
+// IND: the cursor down one row, scrolling the region at its bottom row.
+inline constexpr std::string_view INDEX = "\x1b" "D";
+// DECSTBM without rows: the whole screen scrolls again.
+inline constexpr std::string_view RESET_SCROLL_REGION = "\x1b[r";
+// DECSC and DECRC: the cursor kept and put back, across a region reset.
+inline constexpr std::string_view SAVE_CURSOR = "\x1b" "7";
+inline constexpr std::string_view RESTORE_CURSOR = "\x1b" "8";
+
+// SGR 7 and 27: the key line's reverse video, on and off.
+inline constexpr std::string_view REVERSE_VIDEO = "\x1b[7m";
+inline constexpr std::string_view NORMAL_VIDEO = "\x1b[27m";
+
+// DECTCEM.
+inline constexpr std::string_view HIDE_CURSOR = "\x1b[?25l";
+inline constexpr std::string_view SHOW_CURSOR = "\x1b[?25h";
+
+// DECSCUSR shapes: 0 is the terminal's own; steady underline for overwrite,
+// steady block for insert.
+inline constexpr int TERMINAL_SHAPE = 0;
+inline constexpr int UNDERLINE_SHAPE = 4;
+inline constexpr int BLOCK_SHAPE = 2;
+inline constexpr std::string_view SHAPE_FINAL = " q";
+inline constexpr std::string_view TERMINAL_SHAPE_CURSOR = "\x1b[0 q";
+
+// The alternate screen (xterm), where the UTF-8 probe can be written when
+// the main screen has no room for it.
+inline constexpr std::string_view ALTERNATE_SCREEN = "\x1b[?1049h";
+inline constexpr std::string_view MAIN_SCREEN = "\x1b[?1049l";
+// ECH 2: blanks the two cells the probe took.
+inline constexpr std::string_view ERASE_TWO_CELLS = "\x1b[2X";
+// A two-byte UTF-8 character (é): one column on a UTF-8 terminal, two on
+// any other.
+inline constexpr std::string_view UTF8_PROBE = "\xc3\xa9";
+
+inline constexpr std::string_view BELL = "\a";
+
+// Sequences written as one, joined when compiled, so that a signal handler
+// can write them without building anything.
+template <const std::string_view&... parts>
+inline constexpr auto joined_chars = [] {
+    std::array<char, (parts.size() + ...)> out{};
+    auto at = out.begin();
+    ((at = std::copy(parts.begin(), parts.end(), at)), ...);
+    return out;
+}();
+template <const std::string_view&... parts>
+inline constexpr std::string_view joined{joined_chars<parts...>.data(), joined_chars<parts...>.size()};
+
+// The cursor as the program found it: the terminal's shape, shown.
+inline constexpr std::string_view CURSOR_AS_FOUND = joined<TERMINAL_SHAPE_CURSOR, SHOW_CURSOR>;
+// What a signal leaves: the scroll region reset with the cursor where the
+// output left it, and the cursor as found.
+inline constexpr std::string_view SCREEN_AS_FOUND =
+    joined<SAVE_CURSOR, RESET_SCROLL_REGION, RESTORE_CURSOR, CURSOR_AS_FOUND>;
+
+// CUP: the cursor to a cell, 1-based.
+inline std::string cursor_to(int row, int column) {
+    return std::string(CSI) + std::to_string(row) + ';' + std::to_string(column) + 'H';
+}
+
+// DECSTBM: rows first..last scroll, the rest stay.
+inline std::string scroll_region(int first_row, int last_row) {
+    return std::string(CSI) + std::to_string(first_row) + ';' + std::to_string(last_row) + 'r';
+}
+
+// DECSCUSR.
+inline std::string cursor_shape(int shape) {
+    return std::string(CSI) + std::to_string(shape) + std::string(SHAPE_FINAL);
+}
+
+}  // namespace zarvell::platform::terminal::ecma48

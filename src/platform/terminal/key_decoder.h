@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "platform/keyboard.h"
+
+namespace zarvell::platform::terminal {
+
+// A key no PC keyboard has: what an unknown sequence or a character outside
+// the code page becomes, so that it counts as one key (the editor rings the
+// bell for it) and never as a burst of typed characters.
+inline constexpr Key UNKNOWN_KEY{0, 0xFF};
+
+// Turns the bytes a terminal sends for its keys (xterm, VT220, rxvt, the Linux
+// console, tmux and screen; typed UTF-8) into keys as a PC keyboard reports
+// them: a character of code page 437, or code 0 with the key's scan code.
+// It only decodes: the caller reads the bytes, and tells it when the wait for
+// the rest of a begun sequence ran out (that is how a lone Esc is told from
+// the start of a sequence).
+class KeyDecoder {
+public:
+    // erase: the terminal's erase character (its Backspace key), which is
+    // taken as Backspace (8); 0 when the terminal has none.
+    explicit KeyDecoder(std::uint8_t erase = 127) : erase_(erase) {}
+
+    void set_erase(std::uint8_t erase) { erase_ = erase; }
+    void feed(std::uint8_t byte);
+    // Nothing more came in time: what is held is complete as it stands.
+    void timeout();
+    // A sequence has begun and waits for more bytes.
+    bool incomplete() const { return state_ != State::ground; }
+    bool has_key() const { return !keys_.empty(); }
+    Key take_key();
+    // Forgets held bytes and decoded keys.
+    void reset();
+
+private:
+    enum class State : std::uint8_t { ground, escape, csi, linux_function, ss3, utf8 };
+
+    void ground(std::uint8_t byte);
+    void escape(std::uint8_t byte);
+    void sequence(std::uint8_t byte);
+    void utf8(std::uint8_t byte);
+    void finish_sequence();
+    void abandon(std::uint8_t byte);
+    void push(Key key);
+
+    std::uint8_t erase_;
+    State state_ = State::ground;
+    std::string held_;  // the sequence after ESC
+    char32_t code_point_ = 0;
+    char32_t least_ = 0;  // the smallest code point of this length
+    int continuation_left_ = 0;
+    std::deque<Key> keys_;
+};
+
+}  // namespace zarvell::platform::terminal

@@ -1,0 +1,138 @@
+#include "platform/terminal/terminal_display.h"
+
+#include <algorithm>
+
+#include "platform/terminal/code_page_437.h"
+#include "platform/terminal/ecma48.h"
+
+namespace zarvell::platform::terminal {
+
+namespace {
+
+// How long the terminal may take to answer a question: long enough for a
+// slow link or a loaded machine, where a late answer would lose the start
+// position. One that never answers costs this once at start.
+constexpr int ANSWER_WAIT_MS = 1000;
+
+// While the terminal is asked, its answer must neither be echoed nor wait for
+// a line end; the device knows whether that takes a change of mode.
+class AnswerMode {
+public:
+    explicit AnswerMode(TerminalTransport& device) : device_(device) { device_.set_answer_mode(true); }
+    ~AnswerMode() { device_.set_answer_mode(false); }
+    AnswerMode(const AnswerMode&) = delete;
+    AnswerMode& operator=(const AnswerMode&) = delete;
+
+private:
+    TerminalTransport& device_;
+};
+
+}  // namespace
+
+TerminalDisplay::TerminalDisplay(TerminalTransport& device, TerminalInput& input) : device_(device), input_(input) {
+    const TerminalSize size = device_.size();
+    if (size.columns > 0) columns_ = size.columns;
+    if (size.rows > 0) rows_ = size.rows;
+}
+
+CellPosition TerminalDisplay::start_cursor() {
+    if (!start_) start_ = ask_start_cursor();
+    return *start_;
+}
+
+CellPosition TerminalDisplay::ask_start_cursor() {
+    // Without an answer from the terminal, the bottom row is the sound guess:
+    // the console then scrolls once and writes on a blank row.
+    const CellPosition fallback{rows_, 1};
+    if (!device_.can_ask()) return fallback;
+    AnswerMode mode(device_);
+    const std::optional<CellPosition> at = ask_cursor();
+    if (!at) return fallback;
+    const CellPosition start{std::clamp(at->row, 1, rows_), std::clamp(at->column, 1, columns_)};
+    utf8_ = probe_utf8(start);
+    return start;
+}
+
+std::optional<CellPosition> TerminalDisplay::ask_cursor() {
+    pending_ += ecma48::ASK_CURSOR_POSITION;
+    flush();
+    return input_.await_position_report(ANSWER_WAIT_MS);
+}
+
+// A two-byte UTF-8 character moves a UTF-8 terminal's cursor by one column
+// and any other's by two. It is written where the output will begin anyway,
+// then erased. Nearer the right edge than that it would have to stand left of
+// the start, over what is shown there; it is written on the alternate screen
+// instead, which leaves the screen as it was (a terminal without one shows it
+// in place, and loses those two cells).
+bool TerminalDisplay::probe_utf8(CellPosition at) {
+    if (columns_ < 3) return false;
+    const bool aside = at.column > columns_ - 2;
+    const CellPosition probe{at.row, std::min(at.column, columns_ - 2)};
+    if (aside) pending_ += ecma48::ALTERNATE_SCREEN;
+    move_to(probe);
+    pending_ += ecma48::UTF8_PROBE;
+    const std::optional<CellPosition> after = ask_cursor();
+    move_to(probe);
+    pending_ += ecma48::ERASE_TWO_CELLS;
+    if (aside) pending_ += ecma48::MAIN_SCREEN;
+    move_to(at);
+    flush();
+    return after && after->row == probe.row && after->column == probe.column + 1;
+}
+
+void TerminalDisplay::move_to(CellPosition at) { pending_ += ecma48::cursor_to(at.row, at.column); }
+
+void TerminalDisplay::put_char(std::uint8_t c) {
+    if (c >= 0x20 && c < 0x7F) pending_ += static_cast<char>(c);
+    else if (utf8_) append_utf8(pending_, unicode_of_cp437(c));
+    else pending_ += '?';
+}
+
+void TerminalDisplay::put_run(CellPosition at, std::span<const std::uint8_t> chars, CellStyle style) {
+    move_to(at);
+    if (style == CellStyle::reverse) pending_ += ecma48::REVERSE_VIDEO;
+    for (const std::uint8_t c : chars) put_char(c);
+    if (style == CellStyle::reverse) pending_ += ecma48::NORMAL_VIDEO;
+}
+
+void TerminalDisplay::scroll_up(int first_row, int last_row) {
+    // A scroll region keeps the rows outside the band where they are.
+    pending_ += ecma48::scroll_region(first_row, last_row);
+    move_to({last_row, 1});
+    pending_ += ecma48::INDEX;
+    pending_ += ecma48::RESET_SCROLL_REGION;
+}
+
+void TerminalDisplay::set_cursor(CellPosition at) {
+    // A terminal has no column behind the last: the cursor waits on the last.
+    if (at.column > columns_) at.column = columns_;
+    move_to(at);
+}
+
+void TerminalDisplay::show_cursor(CursorShape shape) {
+    shape_ = shape == CursorShape::block ? ecma48::BLOCK_SHAPE : ecma48::UNDERLINE_SHAPE;
+    pending_ += ecma48::cursor_shape(shape_);
+    pending_ += ecma48::SHOW_CURSOR;
+    device_.note_cursor(false, shape_);
+}
+
+void TerminalDisplay::hide_cursor() {
+    pending_ += ecma48::HIDE_CURSOR;
+    device_.note_cursor(true, shape_);
+}
+
+void TerminalDisplay::restore_cursor() {
+    pending_ += ecma48::CURSOR_AS_FOUND;
+    shape_ = ecma48::TERMINAL_SHAPE;
+    device_.note_cursor(false, shape_);
+}
+
+void TerminalDisplay::bell() { pending_ += ecma48::BELL; }
+
+void TerminalDisplay::flush() {
+    device_.write(pending_);
+    pending_.clear();
+}
+
+}  // namespace zarvell::platform::terminal

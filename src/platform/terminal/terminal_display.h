@@ -1,0 +1,51 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/display.h"
+#include "platform/terminal/terminal_input.h"
+#include "platform/terminal/terminal_transport.h"
+
+namespace zarvell::platform::terminal {
+
+// The display as a terminal that understands ECMA-48/VT100 sequences. What
+// the program is told to show is gathered and written in one request at
+// `flush`. Characters are code page 437: on a UTF-8 terminal each is written
+// as its glyph; on any other, only ASCII is written and the rest as '?'.
+class TerminalDisplay : public Display {
+public:
+    // input: where the terminal's answers arrive, through the same device.
+    TerminalDisplay(TerminalTransport& device, TerminalInput& input);
+
+    int columns() const override { return columns_; }
+    int rows() const override { return rows_; }
+    CellPosition start_cursor() override;
+    void put_run(CellPosition at, std::span<const std::uint8_t> chars, CellStyle style) override;
+    void scroll_up(int first_row, int last_row) override;
+    void set_cursor(CellPosition at) override;
+    void show_cursor(CursorShape shape) override;
+    void hide_cursor() override;
+    void restore_cursor() override;
+    void bell() override;
+    void flush() override;
+
+    bool utf8() const { return utf8_; }
+
+private:
+    void move_to(CellPosition at);
+    void put_char(std::uint8_t c);
+    CellPosition ask_start_cursor();
+    std::optional<CellPosition> ask_cursor();
+    bool probe_utf8(CellPosition at);
+
+    TerminalTransport& device_;
+    TerminalInput& input_;
+    int columns_ = 80;
+    int rows_ = 25;
+    bool utf8_ = false;
+    int shape_ = 0;  // the cursor shape set last (DECSCUSR), 0: the terminal's own
+    std::optional<CellPosition> start_;
+    std::string pending_;
+};
+
+}  // namespace zarvell::platform::terminal

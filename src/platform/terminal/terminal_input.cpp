@@ -1,0 +1,78 @@
+#include "platform/terminal/terminal_input.h"
+
+#include <chrono>
+
+#include "platform/terminal/ecma48.h"
+
+namespace zarvell::platform::terminal {
+
+namespace {
+
+using ecma48::ESC;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The position after the digits that start at `at`.
+std::size_t skip_digits(const std::string& s, std::size_t at) {
+    while (at < s.size() && is_digit(s[at])) ++at;
+    return at;
+}
+
+int milliseconds_left(std::chrono::steady_clock::time_point end) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+}  // namespace
+
+InputWait TerminalInput::fill(int timeout_ms, bool wake_on_break) {
+    const InputWait result = device_.read(bytes_, timeout_ms, wake_on_break);
+    if (result == InputWait::bytes) {
+        while (unanswered_ > 0 && take_position_report()) --unanswered_;
+    }
+    return result;
+}
+
+std::uint8_t TerminalInput::take() {
+    const auto b = static_cast<std::uint8_t>(bytes_.front());
+    bytes_.erase(0, 1);
+    return b;
+}
+
+void TerminalInput::discard() {
+    device_.discard_input();
+    bytes_.clear();
+}
+
+std::optional<CellPosition> TerminalInput::take_position_report() {
+    for (std::size_t at = bytes_.find(ESC); at != std::string::npos;
+         at = bytes_.find(ESC, at + 1)) {
+        if (at + 1 >= bytes_.size() || bytes_[at + 1] != ecma48::CSI[1]) continue;
+        const std::size_t row_end = skip_digits(bytes_, at + 2);
+        if (row_end == at + 2 || row_end >= bytes_.size() || bytes_[row_end] != ecma48::REPORT_SEPARATOR) continue;
+        const std::size_t column_end = skip_digits(bytes_, row_end + 1);
+        if (column_end == row_end + 1 || column_end >= bytes_.size() || bytes_[column_end] != ecma48::REPORT_FINAL)
+            continue;
+        if (row_end - at - 2 > 5 || column_end - row_end - 1 > 5) continue;  // no terminal is that large
+        const CellPosition p{std::stoi(bytes_.substr(at + 2, row_end - at - 2)),
+                             std::stoi(bytes_.substr(row_end + 1, column_end - row_end - 1))};
+        bytes_.erase(at, column_end + 1 - at);
+        return p;
+    }
+    return std::nullopt;
+}
+
+std::optional<CellPosition> TerminalInput::await_position_report(int timeout_ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        if (auto p = take_position_report()) return p;
+        const int left = milliseconds_left(end);
+        if (left == 0) break;
+        if (fill(left, false) == InputWait::closed) break;
+    }
+    ++unanswered_;
+    return std::nullopt;
+}
+
+}  // namespace zarvell::platform::terminal

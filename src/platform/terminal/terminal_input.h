@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/display.h"
+#include "platform/terminal/terminal_transport.h"
+
+namespace zarvell::platform::terminal {
+
+// The bytes that come from the terminal, shared by the display, which reads
+// the terminal's answers to its questions, and the keyboard, which reads keys.
+// Keys typed before an answer arrives stay here for the keyboard; an answer
+// that arrives after the display gave up waiting is dropped here, so it never
+// reaches the keyboard as a key.
+class TerminalInput {
+public:
+    explicit TerminalInput(TerminalTransport& device) : device_(device) {}
+
+    // Waits up to timeout_ms (-1: for ever) for bytes and keeps what came.
+    // wake_on_break: a requested break ends the wait too.
+    InputWait fill(int timeout_ms, bool wake_on_break);
+
+    bool empty() const { return bytes_.empty(); }
+    std::uint8_t take();
+    // Drops what was typed: the terminal's queue and what is kept here.
+    void discard();
+
+    // Waits up to timeout_ms for a cursor position report (ESC [ row ; col R)
+    // and takes it out of the kept bytes.
+    std::optional<CellPosition> await_position_report(int timeout_ms);
+
+private:
+    std::optional<CellPosition> take_position_report();
+
+    TerminalTransport& device_;
+    std::string bytes_;
+    int unanswered_ = 0;  // reports given up on, which may still come
+};
+
+}  // namespace zarvell::platform::terminal

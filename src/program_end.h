@@ -1,0 +1,45 @@
+#pragma once
+#include <string_view>
+
+#include "console/console.h"
+#include "files/channel_table.h"
+#include "platform/platform.h"
+#include "runtime/run_time_error.h"
+
+namespace zarvell {
+
+// The ends of the program and the end sequence they share; here, at the top,
+// each way the program stops is given its exit code. Each returns the exit
+// code for `main`.
+class ProgramEnder {
+public:
+    ProgramEnder(Console& console, ChannelTable& channels, platform::Platform platform);
+
+    // Noted once at start: both standard streams are the console.
+    void set_console_interactive(bool interactive) { console_interactive_ = interactive; }
+
+    int end_program(int exit_code);
+    int end_on_error(const RunTimeError& error);
+    int end_on_break();
+    // The keyboard is gone: 128 + SIGHUP, as when the terminal's hang-up
+    // signal ends the program.
+    int end_on_hang_up();
+
+    // Writes a text as the operating system's console output does.
+    void write_system_text(std::string_view text);
+
+private:
+    void report(const RunTimeError& error);
+    int end_sequence(bool reported);
+    void close_channels_reporting_failures();
+    void await_key();
+
+    Console& console_;
+    ChannelTable& channels_;
+    platform::Platform platform_;
+    bool console_interactive_ = false;
+    int exit_code_ = 0;
+    bool reported_ = false;
+};
+
+}  // namespace zarvell

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "editor/line_editor_session.h"
+
+namespace zarvell::testing {
+namespace {
+
+std::string a_times(int n) { return std::string(static_cast<std::size_t>(n), 'a'); }
+
+enum class Ends { line, past_end, brk };
+
+struct StdinCase {
+    const char* name;
+    std::string bytes;
+    Ends ends;
+    std::string line;  // the line returned, or what stdout received at a break
+    int bells;
+};
+
+const std::vector<StdinCase> STDIN_CASES = {
+    {"256 bytes: the sixteenth group is refused", a_times(256) + "\r", Ends::line, a_times(240), 1},
+    {"255 bytes all fit", a_times(255) + "\r", Ends::line, a_times(255), 0},
+    {"CR ends the line, LF is ignored", "12\r\n", Ends::line, "12", 0},
+    {"LF alone ends nothing", "12\n", Ends::past_end, "", 0},
+    {"no input at all", "", Ends::past_end, "", 0},
+    {"tab types blanks", "1\t2\r", Ends::line, "1       2", 0},
+    {"backspace deletes", "1\b2\r", Ends::line, "2", 0},
+    {"127 deletes under the cursor", std::string("ab\x0b\x7f\r"), Ends::line, "b", 0},
+    {"27 erases the line", "ab\x1b" "c\r", Ends::line, "c", 0},
+    {"3 is the break", "12\x03", Ends::brk, "12", 0},
+    {"byte 0 sounds the bell", std::string("a\0b\r", 4), Ends::line, "ab", 1},
+    {"insert mode from ctrl-r", "bc\x0b\x12" "a\r", Ends::line, "abc", 0},
+    {"an editing byte applies the group first", "abcdef\x1d" "X\r", Ends::line, "abcdeX", 0},
+};
+
+TEST(LineEditorStdin, EachInputGivesItsLine) {
+    // Both streams redirected: the screen is left alone.
+    for (const StdinCase& c : STDIN_CASES) {
+        SCOPED_TRACE(c.name);
+        Session s({.keyboard = false, .screen = false});
+        s.p.streams.in = c.bytes;
+        switch (c.ends) {
+            case Ends::line:
+                EXPECT_EQ(s.editor->edit_line(), c.line);
+                EXPECT_EQ(s.p.streams.out, c.line);  // written out at Enter
+                break;
+            case Ends::past_end:
+                try {
+                    s.editor->edit_line();
+                    ADD_FAILURE() << "no error";
+                } catch (const RunTimeError& e) {
+                    EXPECT_EQ(e.code, 62);
+                }
+                EXPECT_EQ(s.p.streams.out, "");
+                break;
+            case Ends::brk:
+                EXPECT_THROW(s.editor->edit_line(), BreakKey);
+                EXPECT_EQ(s.p.streams.out, c.line);
+                break;
+        }
+        EXPECT_EQ(s.display.bells, c.bells);
+        EXPECT_EQ(s.display.runs, 0);
+        EXPECT_EQ(s.display.scrolls, 0);
+        EXPECT_EQ(s.p.keyboard.reads, 0);
+    }
+}
+
+TEST(LineEditorStdin, TheLineFeedBehindACarriageReturnIsIgnoredOnTheNextLine) {
+    Session s({.keyboard = false, .screen = false});
+    s.p.streams.in = "12\r\n34\r\n";
+    EXPECT_EQ(s.editor->edit_line(), "12");
+    EXPECT_EQ(s.editor->edit_line(), "34");
+}
+
+TEST(LineEditorStdin, ABreakFromOutsideIsTheBreak) {
+    Session s({.keyboard = false, .screen = false});
+    s.p.streams.in = "12\r";
+    s.p.streams.break_before = 2;
+    EXPECT_THROW(s.editor->edit_line(), BreakKey);
+}
+
+TEST(LineEditorStdin, TheKeyLineSwitchesButTheScreenIsLeftAlone) {
+    Session s({.keyboard = false, .screen = false});
+    s.p.streams.in = "\x14" "1\r";
+    EXPECT_EQ(s.editor->edit_line(), "1");
+    EXPECT_TRUE(s.editor->key_line_shown());
+    EXPECT_EQ(s.display.runs, 0);
+}
+
+TEST(LineEditorStdin, WithTheScreenAsOutputTheLineIsShownAsTypedInGroupsOfSixteen) {
+    Session s({.keyboard = false, .screen = true});
+    const std::string typed = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
+    s.p.streams.in = typed + "\r";
+    const int runs = s.display.runs;
+    EXPECT_EQ(s.editor->edit_line(), typed);
+    EXPECT_EQ(s.display.row_trimmed(1), typed);
+    EXPECT_EQ(s.display.runs - runs, 3);
+    EXPECT_EQ(s.p.streams.out, "");
+}
+
+}  // namespace
+}  // namespace zarvell::testing

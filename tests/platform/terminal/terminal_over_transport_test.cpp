@@ -1,0 +1,162 @@
+// The terminal display and keyboard over a scripted transport: everything a
+// platform must supply is the transport, so these run without a terminal.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/terminal/terminal_display.h"
+#include "platform/terminal/terminal_input.h"
+#include "platform/terminal/terminal_keyboard.h"
+
+namespace zarvell::platform::terminal {
+namespace {
+
+// Each read takes the next step of the script: bytes, or a wait that ends
+// without bytes. Past the script, the terminal is gone.
+struct Step {
+    InputWait wait = InputWait::bytes;
+    std::string bytes;
+};
+
+class ScriptedTransport : public TerminalTransport {
+public:
+    explicit ScriptedTransport(TerminalSize size) : reported(size) {}
+
+    void write(std::string_view bytes) override {
+        if (!bytes.empty()) writes.emplace_back(bytes);
+    }
+    InputWait read(std::string& into, int, bool) override {
+        if (script.empty()) return InputWait::closed;
+        const Step step = script.front();
+        script.pop_front();
+        into += step.bytes;
+        return step.wait;
+    }
+    void discard_input() override { ++discards; }
+    bool take_break_request() override { return std::exchange(break_requested, false); }
+    bool can_ask() override { return askable; }
+    void set_answer_mode(bool on) override { answer_modes.push_back(on); }
+    TerminalSize size() override { return reported; }
+    void note_cursor(bool hidden, int shape) override { cursor_notes.push_back({hidden, shape}); }
+
+    std::string written() const {
+        std::string all;
+        for (const std::string& w : writes) all += w;
+        return all;
+    }
+
+    struct CursorNote {
+        bool hidden;
+        int shape;
+        friend bool operator==(const CursorNote&, const CursorNote&) = default;
+    };
+
+    std::deque<Step> script;
+    bool askable = true;
+    bool break_requested = false;
+    TerminalSize reported;
+    std::vector<std::string> writes;
+    std::vector<bool> answer_modes;
+    std::vector<CursorNote> cursor_notes;
+    int discards = 0;
+};
+
+struct Terminal {
+    explicit Terminal(TerminalSize size = {40, 10}) : device(size) {}
+
+    ScriptedTransport device;
+    TerminalInput input{device};
+    TerminalDisplay display{device, input};
+    TerminalKeyboard keyboard{device, input, 127};
+
+    std::string keys() {
+        std::string typed;
+        for (KeyRead r = keyboard.read_key(); r.status == KeyStatus::key; r = keyboard.read_key())
+            typed += static_cast<char>(r.key.code);
+        return typed;
+    }
+};
+
+TEST(TerminalOverTransport, TheStartIsAskedThenUtf8IsProbedWhereTheOutputBegins) {
+    Terminal t;
+    t.device.script = {{InputWait::bytes, "\x1b[3;5R"}, {InputWait::bytes, "\x1b[3;6R"}};
+    EXPECT_EQ(t.display.start_cursor().row, 3);
+    EXPECT_EQ(t.display.start_cursor().column, 5);
+    EXPECT_TRUE(t.display.utf8());
+    EXPECT_EQ(t.device.written(), "\x1b[6n" "\x1b[3;5H" "\xc3\xa9" "\x1b[6n" "\x1b[3;5H" "\x1b[2X" "\x1b[3;5H");
+    EXPECT_EQ(t.device.answer_modes, (std::vector<bool>{true, false}));
+    // A code page character is written as its glyph.
+    const std::uint8_t block[] = {0xDB};
+    t.display.put_run({1, 1}, block, CellStyle::normal);
+    t.display.flush();
+    EXPECT_EQ(t.device.writes.back(), "\x1b[1;1H\xe2\x96\x88");
+}
+
+TEST(TerminalOverTransport, KeysTypedBeforeAnAnswerStayAndALateAnswerNeverBecomesKeys) {
+    Terminal t;
+    // Near the right edge the probe goes to the alternate screen; a cursor
+    // moved by two columns is no UTF-8 terminal.
+    t.device.script = {{InputWait::bytes, "ab\x1b[2;40R"}, {InputWait::bytes, "c\x1b[2;40R"}};
+    EXPECT_EQ(t.display.start_cursor().column, 40);
+    EXPECT_FALSE(t.display.utf8());
+    EXPECT_EQ(t.device.written(),
+              "\x1b[6n" "\x1b[?1049h" "\x1b[2;38H" "\xc3\xa9" "\x1b[6n" "\x1b[2;38H" "\x1b[2X" "\x1b[?1049l" "\x1b[2;40H");
+    t.device.script = {{InputWait::bytes, "d"}};
+    EXPECT_EQ(t.keys(), "abcd");
+
+    Terminal late;
+    late.device.script = {{InputWait::closed, ""}, {InputWait::bytes, "x\x1b[7;1Ry"}};
+    EXPECT_EQ(late.display.start_cursor().row, 10);  // no answer: the bottom row
+    EXPECT_EQ(late.keys(), "xy");
+}
+
+TEST(TerminalOverTransport, AnUnaskableTerminalIsNotAskedAndShowsAsciiOnly) {
+    Terminal t(TerminalSize{});  // a device that reports no size
+    t.device.askable = false;
+    EXPECT_EQ(t.display.start_cursor().row, 25);
+    EXPECT_EQ(t.display.columns(), 80);
+    EXPECT_TRUE(t.device.writes.empty());
+    EXPECT_TRUE(t.device.answer_modes.empty());
+    const std::uint8_t text[] = {'F', '1', 0xDB};
+    t.display.put_run({25, 1}, text, CellStyle::reverse);
+    t.display.flush();
+    EXPECT_EQ(t.device.written(), "\x1b[25;1H\x1b[7mF1?\x1b[27m");
+}
+
+TEST(TerminalOverTransport, ScrollingAndTheCursorAreOneWriteEachFlushAndTheCursorIsNoted) {
+    Terminal t;
+    t.display.scroll_up(2, 9);
+    t.display.set_cursor({3, 99});
+    t.display.show_cursor(CursorShape::block);
+    t.display.hide_cursor();
+    t.display.show_cursor(CursorShape::underline);
+    t.display.restore_cursor();
+    t.display.bell();
+    t.display.flush();
+    ASSERT_EQ(t.device.writes.size(), 1u);
+    EXPECT_EQ(t.device.writes[0], "\x1b[2;9r\x1b[9;1H\x1b" "D\x1b[r" "\x1b[3;40H" "\x1b[2 q\x1b[?25h" "\x1b[?25l"
+                                  "\x1b[4 q\x1b[?25h" "\x1b[0 q\x1b[?25h" "\a");
+    using Note = ScriptedTransport::CursorNote;
+    EXPECT_EQ(t.device.cursor_notes, (std::vector<Note>{{false, 2}, {true, 2}, {false, 4}, {false, 0}}));
+}
+
+TEST(TerminalOverTransport, TheKeyboardTakesBreaksDiscardsAndEndsWhenTheTerminalIsGone) {
+    Terminal t;
+    t.device.script = {{InputWait::bytes, "1"}};
+    t.device.break_requested = true;
+    EXPECT_EQ(t.keyboard.read_key().status, KeyStatus::brk);
+    EXPECT_TRUE(t.keyboard.key_waiting());
+    t.keyboard.flush_keys();
+    EXPECT_EQ(t.device.discards, 1);
+    // A begun sequence that the hang-up cuts is complete as it stands.
+    t.device.script = {{InputWait::bytes, "\x1b"}, {InputWait::timeout, ""}, {InputWait::bytes, "\x1b"}};
+    EXPECT_EQ(t.keys(), "\x1b\x1b");
+    EXPECT_EQ(t.keyboard.read_key().status, KeyStatus::gone);
+    EXPECT_FALSE(t.keyboard.key_waiting());
+}
+
+}  // namespace
+}  // namespace zarvell::platform::terminal

@@ -1,0 +1,102 @@
+#include "program_end.h"
+
+#include <gtest/gtest.h>
+
+#include "fakes/fake_platform.h"
+
+namespace zarvell {
+namespace {
+
+using fakes::FakePlatform;
+
+struct Ends : ::testing::Test {
+    FakePlatform p{80, 25, {1, 1}};
+    Console console{p.display, p.streams};
+    ChannelTable channels{p.files};
+    ProgramEnder ender{console, channels, p.view()};
+
+    void start(bool interactive) {
+        p.streams.stdin_console = interactive;
+        p.streams.stdout_console = interactive;
+        console.start_console();
+        ender.set_console_interactive(interactive);
+    }
+};
+
+TEST_F(Ends, TheNormalEndWritesNothingAwaitsNothingAndClosesEveryChannel) {
+    start(false);
+    channels.open_channel("zarvell.dat", 1, -1, BINARY_MODE);
+    channels.open_channel("other.dat", 7, -1, BINARY_MODE);
+    EXPECT_EQ(ender.end_program(0), 0);
+    EXPECT_EQ(p.streams.out, "");
+    EXPECT_EQ(channels.open_count(), 0);
+    EXPECT_EQ(p.files.open_handles(), 0);
+    EXPECT_EQ(p.keyboard.reads, 0);
+    EXPECT_EQ(p.process.restores, 1);
+}
+
+TEST_F(Ends, AReportedErrorOnRedirectedStreamsGoesToStdoutWithoutAKeyWait) {
+    start(false);
+    EXPECT_EQ(ender.end_on_error(RunTimeError{62, 0x10002}), 255);
+    EXPECT_EQ(p.streams.out, "\r\nInput past end of file in module ZARVELL  at address 0001:0002\r\n");
+    EXPECT_EQ(p.keyboard.reads, 0);
+}
+
+TEST_F(Ends, AReportedErrorOnTheConsoleWaitsForAKey) {
+    start(true);
+    console.print_text("enter amount of tickets? ", false);
+    p.keyboard.paste("typed ahead");
+    p.keyboard.type("k");
+    EXPECT_EQ(ender.end_on_error(RunTimeError{75, 0}), 255);
+    EXPECT_EQ(p.display.row_trimmed(1), "enter amount of tickets?");
+    EXPECT_EQ(p.display.row_trimmed(2), "Path/File access error in module ZARVELL  at address 0000:0000");
+    EXPECT_EQ(p.display.row_trimmed(3), "");
+    EXPECT_EQ(p.display.row_trimmed(4), "Hit any key to return to system");
+    EXPECT_TRUE(p.keyboard.script.empty());  // the typed-ahead keys were dropped, then one was read
+    EXPECT_EQ(p.keyboard.reads, 1);
+    EXPECT_EQ(p.process.pauses, 1);
+    EXPECT_EQ(console.cursor_row(), 5);
+    EXPECT_TRUE(p.display.restored());
+}
+
+TEST_F(Ends, TheBreakWritesItsMarkBehindTheTextAndKeepsExitCodeZero) {
+    start(true);
+    console.put_text("enter amount of tickets? 12");
+    p.keyboard.type("k");
+    EXPECT_EQ(ender.end_on_break(), 0);
+    EXPECT_EQ(p.display.row_trimmed(1), "enter amount of tickets? 12*Break*");
+    EXPECT_EQ(p.display.row_trimmed(2), "Hit any key to return to system");
+    EXPECT_EQ(p.keyboard.reads, 1);
+}
+
+TEST_F(Ends, TheBreakOnRedirectedStreamsEndsRightAfterItsMark) {
+    start(false);
+    EXPECT_EQ(ender.end_on_break(), 0);
+    EXPECT_EQ(p.streams.out, "*Break*");
+    EXPECT_EQ(p.keyboard.reads, 0);
+}
+
+TEST_F(Ends, AHangUpEndsWithItsExitCodeWithoutAKeyWaitAndClosesEveryChannel) {
+    start(true);
+    channels.open_channel("zarvell.dat", 1, -1, BINARY_MODE);
+    EXPECT_EQ(ender.end_on_hang_up(), 129);
+    EXPECT_EQ(channels.open_count(), 0);
+    EXPECT_EQ(p.keyboard.reads, 0);
+    EXPECT_TRUE(p.display.restored());
+    EXPECT_EQ(p.process.restores, 1);
+}
+
+TEST_F(Ends, ACloseThatFailsAtTheEndIsReportedOnceAndTheRestAreClosed) {
+    start(false);
+    channels.open_channel("a.dat", 1, -1, BINARY_MODE);
+    channels.open_channel("b.dat", 2, -1, BINARY_MODE);
+    p.files.fail(fakes::FsCall::close, platform::Reason::other);
+    EXPECT_EQ(ender.end_program(0), 255);
+    EXPECT_EQ(p.streams.out.find("\r\nPath/File access error in module ZARVELL  at address "), 0u);
+    EXPECT_EQ(p.streams.out.find("Path/File", 10), std::string::npos);
+    EXPECT_EQ(channels.open_count(), 0);
+    EXPECT_EQ(p.files.open_handles(), 0);
+}
+
+}  // namespace
+}  // namespace zarvell
