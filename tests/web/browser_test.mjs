@@ -84,6 +84,7 @@ const STEPS = {
     const [, n, cells] = a.match(/^(\d+) (.*)$/);
     return until(page, (s) => s.reverse[n - 1].slice(0, cells.length) === cells, `row ${n}'s cells are not ${cells}`);
   },
+  running: async (page) => assert.equal((await page.evaluate(screen)).exitCode, null, 'the game has ended'),
   exit: (page, a) => until(page, (s) => s.exitCode === Number(a), `no end with exit code ${a}`),
 };
 
@@ -172,6 +173,25 @@ test('after the end the page plays again on the same file', async () => {
     await page.click('#again');
     await STEPS.row(page, '6 money: $ 5000');
     assert.equal(await page.evaluate(() => window.zarvell.state.runs), 2);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the address in the report of an error is the same in every run', async () => {
+  const { context, page } = await openGame('');
+  try {
+    await inStorage(page, 'fs.mkdir(`${folder}/${file}`);');
+    const report = async () => {
+      await type(page, '1\r');
+      await STEPS.wait(page, 'Hit any key to return to system');
+      return (await page.evaluate(screen)).rows.find((r) => r.includes(' at address '));
+    };
+    const first = await report();
+    assert.match(first, / at address [0-9A-F]{4}:[0-9A-F]{4}$/);
+    await page.reload();
+    await STEPS.wait(page, ASK);
+    assert.equal(await report(), first);
   } finally {
     await context.close();
   }

@@ -34,7 +34,8 @@ export function fixClock(list) {
         pending.delete(this);
         const n = next();
         this.setFullYear(2000, 0, 1);  // a day without a change of clocks
-        this.setHours(Math.floor(n / 360000), Math.floor(n / 6000) % 60, Math.floor(n / 100) % 60, (n % 100) * 10);
+        // Late in its hundredth, so that a clock that rounds reads the next one.
+        this.setHours(Math.floor(n / 360000), Math.floor(n / 6000) % 60, Math.floor(n / 100) % 60, (n % 100) * 10 + 9);
       }
       return real.call(this);
     };
