@@ -88,16 +88,21 @@ const STEPS = {
   exit: (page, a) => until(page, (s) => s.exitCode === Number(a), `no end with exit code ${a}`),
 };
 
-// A page of its own storage, at its first question.
-async function openGame(clock) {
+// Plays `body` on a page of its own storage, from its first question.
+async function withGame(clock, body) {
   const context = await browser.newContext();
   if (clock) await context.addInitScript(fixClock, clock);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(site);
-  await STEPS.wait(page, ASK);
-  return { context, page, errors };
+  try {
+    await page.goto(site);
+    await STEPS.wait(page, ASK);
+    await body(page);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
 }
 
 // Runs `body` in the page's storage and writes it through to IndexedDB.
@@ -110,60 +115,65 @@ function inStorage(page, body) {
   }, body);
 }
 
-for (const c of readScreenCases(join(ROOT, 'tests', 'screen', 'cases'))) {
-  test(`screen case ${c.name}`, async () => {
-    const { context, page, errors } = await openGame(c.clock);
-    try {
-      if (c.storageRefused) {
-        // As on a disk before the game starts: the name is a folder's.
-        await inStorage(page, 'fs.mkdir(`${folder}/${file}`);');
-        await page.reload();
-        await STEPS.wait(page, ASK);
-      }
-      for (const step of c.steps) {
-        const play = STEPS[step.verb];
-        assert.ok(play, `line ${step.line}: unknown step ${step.verb}`);
-        try {
-          await play(page, step.argument);
-        } catch (error) {
-          error.message = `line ${step.line} (${step.verb} ${step.argument}): ${error.message}`;
-          throw error;
-        }
-      }
-      assert.deepEqual(errors, []);
-    } finally {
-      await context.close();
-    }
-  });
+const refuseStorage = (page) => inStorage(page, 'fs.mkdir(`${folder}/${file}`);');
+
+// The ticket file's bytes as the page's storage holds them.
+async function storedFile(page) {
+  return Array.from(await page.evaluate(
+    () => window.zarvell.storage().readFile(`${window.zarvell.folder}/${window.zarvell.file}`)));
 }
 
-test('the ticket file keeps its bytes over a reload, and the page offers it for download', async () => {
-  const lost = readScreenCases(join(ROOT, 'tests', 'screen', 'cases')).find((c) => c.name === 'round_lost');
-  const { context, page } = await openGame(lost.clock);
-  try {
+async function reloadGame(page) {
+  await page.reload();
+  await STEPS.wait(page, ASK);
+}
+
+const CASES = readScreenCases(join(ROOT, 'tests', 'screen', 'cases'));
+
+for (const c of CASES) {
+  test(`screen case ${c.name}`, () => withGame(c.clock, async (page) => {
+    if (c.storageRefused) {
+      // As on a disk before the game starts: the name is a folder's.
+      await refuseStorage(page);
+      await reloadGame(page);
+    }
+    for (const step of c.steps) {
+      const play = STEPS[step.verb];
+      assert.ok(play, `line ${step.line}: unknown step ${step.verb}`);
+      try {
+        await play(page, step.argument);
+      } catch (error) {
+        error.message = `line ${step.line} (${step.verb} ${step.argument}): ${error.message}`;
+        throw error;
+      }
+    }
+  }));
+}
+
+// The worked round lost: its ticket file holds these bytes from offset 3 on.
+const LOST = CASES.find((c) => c.name === 'round_lost');
+const LOST_TICKETS = Array.from(new Uint8Array(new Float32Array([7, 12, 45, 5, 6, 1, 2, 3, 4, 8]).buffer));
+
+test('the ticket file keeps its bytes over a reload, and the page offers it for download', () =>
+  withGame(LOST.clock, async (page) => {
     await type(page, '2\r');
     await STEPS.wait(page, 'money: $ 4998');
-    const tickets = new Uint8Array(new Float32Array([7, 12, 45, 5, 6, 1, 2, 3, 4, 8]).buffer);
-    const stored = async () => Array.from(await page.evaluate(
-      () => window.zarvell.storage().readFile(`${window.zarvell.folder}/${window.zarvell.file}`)));
-    const before = await stored();
-    assert.equal(before.length, 43);
-    assert.deepEqual(before.slice(3), Array.from(tickets));
-    await page.reload();
-    await STEPS.wait(page, ASK);
+    const played = await storedFile(page);
+    assert.equal(played.length, 43);
+    assert.deepEqual(played.slice(3), LOST_TICKETS);
+    await reloadGame(page);
     await STEPS.row(page, '2 money: $ 5000');
-    assert.deepEqual(await stored(), before);
+    assert.deepEqual(await storedFile(page), played);
     const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
     assert.equal(download.suggestedFilename(), 'zarvell.dat');
-    assert.deepEqual(Array.from(await readFile(await download.path())), before);
-  } finally {
-    await context.close();
-  }
-});
+    assert.deepEqual(Array.from(await readFile(await download.path())), played);
+  }));
 
-test('after the end the page plays again on the same file', async () => {
-  const { context, page } = await openGame('');
-  try {
+test('after the end the page plays again, below what the screen showed, on the same file', () =>
+  withGame(LOST.clock, async (page) => {
+    await type(page, '2\r');
+    await STEPS.wait(page, 'money: $ 4998');
+    const played = await storedFile(page);
     await type(page, '\x03');
     await STEPS.wait(page, 'Hit any key to return to system');
     await page.waitForTimeout(400);
@@ -171,17 +181,15 @@ test('after the end the page plays again on the same file', async () => {
     await STEPS.exit(page, '0');
     assert.ok(await page.isVisible('#again'));
     await page.click('#again');
-    await STEPS.row(page, '6 money: $ 5000');
+    await STEPS.row(page, '13 money: $ 5000');
+    await STEPS.row(page, '7 sorry you lose!!');
     assert.equal(await page.evaluate(() => window.zarvell.state.runs), 2);
-  } finally {
-    await context.close();
-  }
-});
+    assert.deepEqual(await storedFile(page), played);
+  }));
 
-test('the address in the report of an error is the same in every run', async () => {
-  const { context, page } = await openGame('');
-  try {
-    await inStorage(page, 'fs.mkdir(`${folder}/${file}`);');
+test('the address in the report of an error is the same in every run', () =>
+  withGame('', async (page) => {
+    await refuseStorage(page);
     const report = async () => {
       await type(page, '1\r');
       await STEPS.wait(page, 'Hit any key to return to system');
@@ -189,10 +197,19 @@ test('the address in the report of an error is the same in every run', async () 
     };
     const first = await report();
     assert.match(first, / at address [0-9A-F]{4}:[0-9A-F]{4}$/);
-    await page.reload();
-    await STEPS.wait(page, ASK);
+    await reloadGame(page);
     assert.equal(await report(), first);
-  } finally {
-    await context.close();
-  }
-});
+  }));
+
+test('storage that IndexedDB refuses to write fails the close with a device error', () =>
+  withGame('', async (page) => {
+    await page.evaluate(() => {
+      window.zarvell.storage().syncfs = (populate, done) => done(new Error('QuotaExceededError'));
+    });
+    await type(page, '1\r');
+    await STEPS.row(page, '7');
+    await STEPS.match(page, '8 ^Device I/O error in module ZARVELL  at address [0-9A-F]{4}:[0-9A-F]{4}$');
+    await page.waitForTimeout(400);
+    await type(page, 'k');
+    await STEPS.exit(page, '255');
+  }));
