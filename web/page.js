@@ -16,6 +16,14 @@
     theme: { background: '#000000', foreground: '#c0c0c0' },
   });
   terminal.open(document.getElementById('terminal'));
+  // The 80 columns fit the width of a phone too: a monospace character is
+  // about 0.6 of the font size wide.
+  const fitFont = () => {
+    const room = document.documentElement.clientWidth - 24;
+    terminal.options.fontSize = Math.max(6, Math.min(15, Math.floor(room / 80 / 0.6)));
+  };
+  fitFont();
+  window.addEventListener('resize', fitFont);
   terminal.focus();
 
   // What the terminal hands on, kept until the game reads it.

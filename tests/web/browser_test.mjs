@@ -213,3 +213,29 @@ test('storage that IndexedDB refuses to write fails the close with a device erro
     await type(page, 'k');
     await STEPS.exit(page, '255');
   }));
+
+test('each touch button sends the bytes of its key', () =>
+  withGame('', async (page) => {
+    const KEYS = { Esc: 'Escape', Ins: 'Insert', '\u2190': 'ArrowLeft', '\u2192': 'ArrowRight', '\u2191': 'ArrowUp',
+                   '\u2193': 'ArrowDown', Home: 'Home', End: 'End', 'Ctrl-T': 'Control+t', 'Ctrl-C': 'Control+c' };
+    await page.evaluate(() => {
+      window.sent = [];
+      window.zarvell.terminal.onData((data) => window.sent.push(data));
+    });
+    const sentBy = async (act) => {
+      await page.evaluate(() => { window.sent = []; });
+      await act();
+      return page.evaluate(() => window.sent.join(''));
+    };
+    const labels = await page.$$eval('#keys button', (buttons) => buttons.map((b) => b.textContent));
+    assert.deepEqual(labels, Object.keys(KEYS));
+    for (const [label, key] of Object.entries(KEYS)) {
+      const button = await sentBy(() => page.click(`#keys button:text-is("${label}")`));
+      const pressed = await sentBy(async () => {
+        await page.focus('.xterm-helper-textarea');
+        await page.keyboard.press(key);
+      });
+      assert.equal(button, pressed, label);
+      assert.notEqual(button, '', label);
+    }
+  }));
