@@ -1,6 +1,7 @@
 // Reads a typed line field by field as number entry does, and stores each
 // field in a Single. Checks what the reader says of itself, and compares a
 // plain decimal's value with the C library's reading of the same digits.
+#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "numbers/decimal_scale.h"
 #include "numbers/scan_number.h"
 #include "fuzz_check.h"
 #include "runtime/run_time_error.h"
@@ -89,6 +91,48 @@ bool within_one_step(double value, double reference) {
            value == std::nextafter(reference, -INFINITY);
 }
 
+// The significant digits of a plain decimal, worked out here apart from the
+// reader: the first 19, and the scale that makes them the number.
+struct Significant {
+    std::uint64_t used = 0;
+    int count = 0;
+    long long scale = 0;
+};
+
+Significant significant_digits(const std::string& t) {
+    Significant s;
+    long long place = 0, exponent = 0;
+    bool point = false;
+    std::size_t i = t[0] == '+' || t[0] == '-' ? 1 : 0;
+    for (; i < t.size() && t[i] != 'E' && t[i] != 'e'; ++i) {
+        if (t[i] == '.') {
+            point = true;
+        } else if (s.count > 0 || t[i] != '0') {
+            if (s.count < 19) s.used = s.used * 10 + static_cast<std::uint64_t>(t[i] - '0');
+            s.count += s.count < 19 ? 1 : 0;
+            if (!point) ++place;
+        } else if (point) {
+            --place;  // a zero between the point and the first significant digit
+        }
+    }
+    if (i < t.size()) {
+        const bool negative = t[i + 1] == '-';
+        for (i += t[i + 1] == '+' || t[i + 1] == '-' ? 2 : 1; i < t.size(); ++i)
+            exponent = std::min(exponent * 10 + (t[i] - '0'), 32767LL);
+        if (negative) exponent = -exponent;
+    }
+    s.scale = exponent + place - s.count;
+    return s;
+}
+
+// Whichever way the reader took, the value is that of the 64-bit steps.
+void check_against_steps(const PlainDecimal& plain, const zarvell::FieldValue& field) {
+    const Significant s = significant_digits(plain.text);
+    const double steps = zarvell::decimal_by_steps(s.used, s.count, s.scale);
+    require(std::bit_cast<std::uint64_t>(std::fabs(field.value)) == std::bit_cast<std::uint64_t>(steps),
+            "the value is the steps' value");
+}
+
 void check_against_library(std::string_view field_text, const zarvell::FieldValue& field) {
     PlainDecimal plain;
     if (!parse_plain(field_text, plain)) return;
@@ -97,6 +141,7 @@ void check_against_library(std::string_view field_text, const zarvell::FieldValu
         require(field.value == 0 && !std::signbit(field.value), "a mantissa without digits reads as +0");
         return;
     }
+    check_against_steps(plain, field);
     // The reader works with a 64-bit significand, as long double does here.
     const long double reference = std::strtold(plain.text.c_str(), nullptr);
     const long double magnitude = std::fabs(reference);

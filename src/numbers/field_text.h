@@ -25,10 +25,4 @@ inline int upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
 inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
-// A number read from a field, without its suffix.
-struct NumberRead {
-    FieldValue field;
-    std::size_t end = 0;  // behind the last character read
-};
-
 }  // namespace zarvell

@@ -67,7 +67,7 @@ FieldValue overflowed() {
 
 }  // namespace
 
-NumberRead read_radix(std::string_view text, std::size_t pos) {
+std::size_t read_radix(std::string_view text, std::size_t pos, FieldValue& field) {
     ++pos;  // the "&"
     const std::uint32_t base = read_base(text, pos);
     const int sign = char_at(text, pos);
@@ -75,17 +75,15 @@ NumberRead read_radix(std::string_view text, std::size_t pos) {
     const bool negative = sign == '-';
     const Magnitude m = read_magnitude(text, pos, base);
 
-    NumberRead out;
-    out.end = pos;
     if (m.overflow) {
-        out.field = overflowed();
-        return out;
+        field = overflowed();
+        return pos;
     }
     const std::uint32_t bits = negative ? 0u - m.value : m.value;
-    out.field.value = radix_value(bits);
-    out.field.whole = true;
-    out.field.int_value = signed_magnitude(m.value, negative);
-    return out;
+    field.value = radix_value(bits);
+    field.whole = true;
+    field.int_value = signed_magnitude(m.value, negative);
+    return pos;
 }
 
 }  // namespace zarvell

@@ -6,8 +6,9 @@
 
 namespace zarvell {
 
-// Reads a hexadecimal or octal number; `pos` is at its "&". No blanks are
-// skipped after the "&".
-NumberRead read_radix(std::string_view text, std::size_t pos);
+// Reads a hexadecimal or octal number into `field`, a fresh FieldValue, and
+// returns the position behind its last character; `pos` is at its "&". No
+// blanks are skipped after the "&".
+std::size_t read_radix(std::string_view text, std::size_t pos, FieldValue& field);
 
 }  // namespace zarvell

@@ -39,20 +39,20 @@ const Suffix* find_suffix(int c) {
 }
 
 // Nothing that can start a number: the field reads as a whole 0.
-NumberRead empty_number(std::size_t pos) {
-    NumberRead n;
-    n.end = pos;
-    n.field.whole = true;
-    n.field.int_value = 0;
-    n.field.currency_exact = true;
-    return n;
+std::size_t empty_number(std::size_t pos, FieldValue& field) {
+    field.whole = true;
+    field.int_value = 0;
+    field.currency_exact = true;
+    return pos;
 }
 
-NumberRead read_number(std::string_view text, std::size_t pos) {
+// The number goes straight into the result, which its caller reads back at
+// once: a copy of a field written piece by piece would stall the processor.
+std::size_t read_number(std::string_view text, std::size_t pos, FieldValue& field) {
     const int c = char_at(text, pos);
-    if (c == '&') return read_radix(text, pos);
-    if (begins_decimal(c)) return read_decimal(text, pos);
-    return empty_number(pos);
+    if (c == '&') return read_radix(text, pos, field);
+    if (begins_decimal(c)) return read_decimal(text, pos, field);
+    return empty_number(pos, field);
 }
 
 }  // namespace
@@ -60,13 +60,10 @@ NumberRead read_number(std::string_view text, std::size_t pos) {
 ScanResult scan_number(std::string_view text, std::size_t pos) {
     const std::size_t start = skip_blanks(text, pos);
     const bool decimal = char_at(text, start) != '&';
-    const NumberRead n = read_number(text, start);
-
     ScanResult r;
-    r.field = n.field;
-    r.end = n.end;
+    r.end = read_number(text, start, r.field);
     // Inside a decimal number blanks stand anywhere, also before its suffix.
-    const std::size_t at = decimal ? skip_blanks(text, n.end) : n.end;
+    const std::size_t at = decimal ? skip_blanks(text, r.end) : r.end;
     if (const Suffix* s = find_suffix(char_at(text, at))) {
         if (!s->check(r.field)) raise_error(TYPE_MISMATCH);
         r.end = at + 1;

@@ -149,6 +149,15 @@ constexpr TenPowerTable build_table() {
 
 constexpr TenPowerTable TABLE = build_table();
 
+// 10^n for every n within DIRECT_TEN_EXPONENT, each rounded once.
+constexpr std::array<ExtendedFloat, 2 * DIRECT_TEN_EXPONENT + 1> DIRECT = [] {
+    std::array<ExtendedFloat, 2 * DIRECT_TEN_EXPONENT + 1> t{};
+    for (int n = -DIRECT_TEN_EXPONENT; n <= DIRECT_TEN_EXPONENT; ++n) {
+        t[static_cast<std::size_t>(n + DIRECT_TEN_EXPONENT)] = n < 0 ? rounded_reciprocal(-n) : rounded_power(n);
+    }
+    return t;
+}();
+
 }  // namespace
 
 ExtendedFloat scale_by_ten_power(ExtendedFloat v, int k) {
@@ -160,6 +169,8 @@ ExtendedFloat scale_by_ten_power(ExtendedFloat v, int k) {
     }
     return v;
 }
+
+ExtendedFloat ten_power_rounded(int n) { return DIRECT[static_cast<std::size_t>(n + DIRECT_TEN_EXPONENT)]; }
 
 ExtendedFloat ten_power_constant(int n) {
     const int reciprocal = n < 0 ? 1 : 0;

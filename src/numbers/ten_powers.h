@@ -12,6 +12,13 @@ inline constexpr int MAX_TEN_EXPONENT = 346;
 // |k| <= MAX_TEN_EXPONENT.
 ExtendedFloat scale_by_ten_power(ExtendedFloat v, int k);
 
+// The largest |n| that ten_power_rounded is given.
+inline constexpr int DIRECT_TEN_EXPONENT = 64;
+
+// 10^n rounded to 64 bits, to nearest, for |n| <= DIRECT_TEN_EXPONENT: one
+// factor in place of the chain, where one rounding is known to do.
+ExtendedFloat ten_power_rounded(int n);
+
 // The constant for 10^n, n = +-d * 8^g with d in 1..7 (only up to 5 at
 // g = 2, as far as MAX_TEN_EXPONENT needs): the exact power rounded to 64
 // bits, to nearest.

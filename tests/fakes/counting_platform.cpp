@@ -1,41 +1,32 @@
 #include "fakes/counting_platform.h"
 
-
 namespace zarvell::fakes {
 
 namespace {
 
 using platform::Reason;
 
-// The numbering of the calls and the one failure to inject.
+// The numbering of the calls and the failures to inject.
 struct Plan {
     explicit Plan(const FakeStreams& streams) : out(streams) {}
 
-    // Notes a call; true when it is to fail.
-    bool take(PlatformCall call, std::size_t bytes = 0) {
+    // Notes a call; the failure it meets, if any.
+    const CallFailure* take(PlatformCall call, std::size_t bytes = 0) {
         log.push_back({call, out.out.size(), bytes});
-        if (static_cast<int>(log.size()) == fail_at) {
-            fired = true;
-            failed_service = service_of(call);
-            return true;
-        }
-        return fired && from_then_on && service_of(call) == failed_service;
+        return failures.take(service_of(call));
     }
-    static int service_of(PlatformCall call) {
-        if (call <= PlatformCall::write) return 0;
-        return static_cast<int>(call);
+    static Service service_of(PlatformCall call) {
+        if (call <= PlatformCall::write) return Service::files;
+        if (call == PlatformCall::write_stdout) return Service::standard_output;
+        return call == PlatformCall::read_stdin ? Service::standard_input : Service::keyboard;
     }
-    bool cut_short() const { return how == Failure::short_count; }
 
     const FakeStreams& out;
     std::vector<CallRecord> log;
-    int fail_at = 0;
-    Reason reason = Reason::other;
-    Failure how = Failure::refuse;
-    bool from_then_on = false;
-    bool fired = false;
-    int failed_service = -1;
+    CallFailures<Service, CallFailure> failures;
 };
+
+bool cut_short(const CallFailure* f) { return f && f->how == Failure::short_count; }
 
 template <typename Bytes>
 Bytes first_half(Bytes bytes) {
@@ -47,43 +38,48 @@ public:
     CountingFileSystem(platform::FileSystem& inner, Plan& plan) : inner_(inner), plan_(plan) {}
 
     platform::ResolveResult resolve(std::string_view name) override {
-        if (refused(PlatformCall::resolve)) return {{}, plan_.reason};
+        if (const CallFailure* f = refused(PlatformCall::resolve)) return {{}, f->reason};
         return inner_.resolve(name);
     }
     platform::OpenResult open(const std::string& path, platform::Access access) override {
-        if (refused(PlatformCall::open)) return {-1, plan_.reason};
+        if (const CallFailure* f = refused(PlatformCall::open)) return {-1, f->reason};
         return inner_.open(path, access);
     }
     Reason create(const std::string& path) override {
-        if (refused(PlatformCall::create)) return plan_.reason;
+        if (const CallFailure* f = refused(PlatformCall::create)) return f->reason;
         return inner_.create(path);
     }
     Reason close(platform::FileHandle handle) override {
         // A refused close gives the handle back all the same.
-        const bool fail = plan_.take(PlatformCall::close) && !plan_.cut_short();
+        const CallFailure* f = refused(PlatformCall::close);
         const Reason reason = inner_.close(handle);
-        return fail ? plan_.reason : reason;
+        return f ? f->reason : reason;
     }
     Reason seek(platform::FileHandle handle, std::int64_t offset) override {
-        if (refused(PlatformCall::seek)) return plan_.reason;
+        if (const CallFailure* f = refused(PlatformCall::seek)) return f->reason;
         return inner_.seek(handle, offset);
     }
     platform::IoResult read(platform::FileHandle handle, std::span<std::uint8_t> into) override {
-        if (!plan_.take(PlatformCall::read, into.size())) return inner_.read(handle, into);
-        if (plan_.cut_short()) return inner_.read(handle, first_half(into));
-        return {0, plan_.reason};
+        const CallFailure* f = plan_.take(PlatformCall::read, into.size());
+        if (!f) return inner_.read(handle, into);
+        if (cut_short(f)) return inner_.read(handle, first_half(into));
+        return {0, f->reason};
     }
     platform::IoResult write(platform::FileHandle handle, std::span<const std::uint8_t> from) override {
-        if (!plan_.take(PlatformCall::write, from.size())) return inner_.write(handle, from);
-        if (plan_.cut_short()) return inner_.write(handle, first_half(from));
-        return {0, plan_.reason};
+        const CallFailure* f = plan_.take(PlatformCall::write, from.size());
+        if (!f) return inner_.write(handle, from);
+        if (cut_short(f)) return inner_.write(handle, first_half(from));
+        return {0, f->reason};
     }
     bool is_character_device(platform::FileHandle handle) override { return inner_.is_character_device(handle); }
     Reason set_raw_mode(platform::FileHandle handle) override { return inner_.set_raw_mode(handle); }
 
 private:
     // Calls that move no bytes fail only by refusal.
-    bool refused(PlatformCall call) { return plan_.take(call) && !plan_.cut_short(); }
+    const CallFailure* refused(PlatformCall call) {
+        const CallFailure* f = plan_.take(call);
+        return cut_short(f) ? nullptr : f;
+    }
 
     platform::FileSystem& inner_;
     Plan& plan_;
@@ -96,9 +92,10 @@ public:
     bool stdin_is_console() override { return inner_.stdin_is_console(); }
     bool stdout_is_console() override { return inner_.stdout_is_console(); }
     platform::IoResult write_stdout(std::span<const std::uint8_t> bytes) override {
-        if (!plan_.take(PlatformCall::write_stdout, bytes.size())) return inner_.write_stdout(bytes);
-        if (plan_.cut_short()) return inner_.write_stdout(first_half(bytes));
-        return {0, plan_.reason};
+        const CallFailure* f = plan_.take(PlatformCall::write_stdout, bytes.size());
+        if (!f) return inner_.write_stdout(bytes);
+        if (cut_short(f)) return inner_.write_stdout(first_half(bytes));
+        return {0, f->reason};
     }
     platform::ByteRead read_stdin_byte() override {
         if (plan_.take(PlatformCall::read_stdin)) return {platform::ByteStatus::end, 0};
@@ -141,12 +138,7 @@ CountingPlatform::CountingPlatform(FakePlatform& fakes) : fakes_(fakes), wrapper
 
 CountingPlatform::~CountingPlatform() = default;
 
-void CountingPlatform::fail_call(int n, Reason reason, Failure how, bool from_then_on) {
-    wrappers_->plan.fail_at = n;
-    wrappers_->plan.from_then_on = from_then_on;
-    wrappers_->plan.reason = reason;
-    wrappers_->plan.how = how;
-}
+CallFailures<Service, CallFailure>& CountingPlatform::failures() { return wrappers_->plan.failures; }
 
 platform::Platform CountingPlatform::view() {
     return {fakes_.display, wrappers_->keyboard, wrappers_->streams, fakes_.clock, wrappers_->files, fakes_.process};
@@ -154,6 +146,6 @@ platform::Platform CountingPlatform::view() {
 
 const std::vector<CallRecord>& CountingPlatform::calls() const { return wrappers_->plan.log; }
 
-bool CountingPlatform::failed() const { return wrappers_->plan.fired; }
+bool CountingPlatform::failed() const { return wrappers_->plan.failures.fired(); }
 
 }  // namespace zarvell::fakes

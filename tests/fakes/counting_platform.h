@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "fakes/call_failures.h"
 #include "fakes/fake_platform.h"
 #include "platform/platform.h"
 
@@ -19,6 +20,14 @@ enum class PlatformCall : std::uint8_t {
 // meets its end, the keyboard goes away), or cut short to half the bytes
 // with no reason given (transfers only).
 enum class Failure : std::uint8_t { refuse, short_count };
+
+struct CallFailure {
+    platform::Reason reason;
+    Failure how = Failure::refuse;
+};
+
+// What fails from then on with the call that failed: the whole service.
+enum class Service : std::uint8_t { files, standard_output, standard_input, keyboard };
 
 struct CallRecord {
     PlatformCall call;
@@ -37,14 +46,13 @@ public:
     CountingPlatform(const CountingPlatform&) = delete;
     CountingPlatform& operator=(const CountingPlatform&) = delete;
 
-    // Call number `n` fails as asked; 0: none fails. `from_then_on`: so does
-    // every later call to the same service (the file system, standard output,
-    // standard input, the keyboard), as a device that died would.
-    void fail_call(int n, platform::Reason reason, Failure how = Failure::refuse, bool from_then_on = false);
+    // The calls to fail, counted across every service (`fail_any`); from
+    // then on, every later call to the service of the one that failed.
+    CallFailures<Service, CallFailure>& failures();
 
     platform::Platform view();
     const std::vector<CallRecord>& calls() const;
-    // The chosen call was made and failed.
+    // A chosen call was made and failed.
     bool failed() const;
 
 private:

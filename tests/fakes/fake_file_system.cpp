@@ -9,23 +9,9 @@ using platform::Reason;
 
 FakeFileSystem::FakeFileSystem() = default;
 
-void FakeFileSystem::fail(FsCall call, Reason reason, int after, std::size_t count) {
-    failures_.push_back({call, reason, after, count});
-}
-
-const FakeFileSystem::Injected* FakeFileSystem::take_failure(FsCall call) {
+const FsFailure* FakeFileSystem::take_failure(FsCall call) {
     ++calls[call];
-    for (auto it = failures_.begin(); it != failures_.end(); ++it) {
-        if (it->call != call) continue;
-        if (it->after > 0) {
-            --it->after;
-            return nullptr;
-        }
-        taken_ = *it;
-        failures_.erase(it);
-        return &taken_;
-    }
-    return nullptr;
+    return failures.take(call);
 }
 
 FakeFileSystem::OpenFile* FakeFileSystem::find(platform::FileHandle handle) {
@@ -39,14 +25,14 @@ std::string FakeFileSystem::parent_of(const std::string& path) {
 }
 
 platform::ResolveResult FakeFileSystem::resolve(std::string_view name) {
-    if (const Injected* f = take_failure(FsCall::resolve)) return {{}, f->reason};
+    if (const FsFailure* f = take_failure(FsCall::resolve)) return {{}, f->reason};
     if (name.find_first_of("*?") != std::string_view::npos) return {{}, Reason::bad_name};
     std::string path = name.starts_with('/') ? std::string(name) : cwd + "/" + std::string(name);
     return {path, Reason::ok};
 }
 
 platform::OpenResult FakeFileSystem::open(const std::string& path, Access access) {
-    if (const Injected* f = take_failure(FsCall::open)) return {-1, f->reason};
+    if (const FsFailure* f = take_failure(FsCall::open)) return {-1, f->reason};
     if (!directories.contains(parent_of(path))) return {-1, Reason::path_not_found};
     if (!files.contains(path) && !devices.contains(path)) return {-1, Reason::file_not_found};
     if (read_only.contains(path) && access != Access::read_only) return {-1, Reason::access_denied};
@@ -56,7 +42,7 @@ platform::OpenResult FakeFileSystem::open(const std::string& path, Access access
 }
 
 Reason FakeFileSystem::create(const std::string& path) {
-    if (const Injected* f = take_failure(FsCall::create)) return f->reason;
+    if (const FsFailure* f = take_failure(FsCall::create)) return f->reason;
     if (!directories.contains(parent_of(path))) return Reason::path_not_found;
     if (read_only.contains(path)) return Reason::access_denied;
     files[path].clear();
@@ -64,7 +50,7 @@ Reason FakeFileSystem::create(const std::string& path) {
 }
 
 Reason FakeFileSystem::close(platform::FileHandle handle) {
-    const Injected* f = take_failure(FsCall::close);
+    const FsFailure* f = take_failure(FsCall::close);
     if (!find(handle)) return Reason::other;
     // A refused close still gives the handle back, as the channel layer expects.
     handles_.erase(handle);
@@ -72,7 +58,7 @@ Reason FakeFileSystem::close(platform::FileHandle handle) {
 }
 
 Reason FakeFileSystem::seek(platform::FileHandle handle, std::int64_t offset) {
-    if (const Injected* f = take_failure(FsCall::seek)) return f->reason;
+    if (const FsFailure* f = take_failure(FsCall::seek)) return f->reason;
     OpenFile* file = find(handle);
     if (!file || offset < 0) return Reason::other;
     file->pointer = offset;
@@ -80,7 +66,7 @@ Reason FakeFileSystem::seek(platform::FileHandle handle, std::int64_t offset) {
 }
 
 platform::IoResult FakeFileSystem::read(platform::FileHandle handle, std::span<std::uint8_t> into) {
-    const Injected* f = take_failure(FsCall::read);
+    const FsFailure* f = take_failure(FsCall::read);
     OpenFile* file = find(handle);
     if (!file) return {0, Reason::other};
     if (f && f->count == 0) return {0, f->reason};
@@ -96,7 +82,7 @@ platform::IoResult FakeFileSystem::read(platform::FileHandle handle, std::span<s
 }
 
 platform::IoResult FakeFileSystem::write(platform::FileHandle handle, std::span<const std::uint8_t> from) {
-    const Injected* f = take_failure(FsCall::write);
+    const FsFailure* f = take_failure(FsCall::write);
     OpenFile* file = find(handle);
     if (!file) return {0, Reason::other};
     if (f && f->count == 0) return {0, f->reason};
@@ -117,7 +103,7 @@ bool FakeFileSystem::is_character_device(platform::FileHandle handle) {
 }
 
 Reason FakeFileSystem::set_raw_mode(platform::FileHandle handle) {
-    if (const Injected* f = take_failure(FsCall::set_raw_mode)) return f->reason;
+    if (const FsFailure* f = take_failure(FsCall::set_raw_mode)) return f->reason;
     return find(handle) ? Reason::ok : Reason::other;
 }
 

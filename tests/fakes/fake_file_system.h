@@ -1,15 +1,22 @@
 #pragma once
-#include <deque>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "fakes/call_failures.h"
 #include "platform/file_system.h"
 
 namespace zarvell::fakes {
 
 enum class FsCall { resolve, open, create, close, seek, read, write, is_character_device, set_raw_mode };
+
+// How a call fails: with `reason`, having moved `count` bytes where the call
+// moves bytes.
+struct FsFailure {
+    platform::Reason reason;
+    std::size_t count = 0;
+};
 
 // Files in memory, with a directory tree of plain names, read-only files,
 // character devices, and failures to inject into any call.
@@ -27,39 +34,28 @@ public:
     bool is_character_device(platform::FileHandle handle) override;
     platform::Reason set_raw_mode(platform::FileHandle handle) override;
 
-    // Makes call number `after` + 1 of this kind from now on fail with
-    // `reason`, moving `count` bytes where the call moves bytes.
-    void fail(FsCall call, platform::Reason reason, int after = 0, std::size_t count = 0);
-
     std::string cwd = "/game";
     std::set<std::string> directories{"/game"};
     std::map<std::string, std::vector<std::uint8_t>> files;  // by full path
     std::set<std::string> read_only;                          // full paths
     std::set<std::string> devices;                            // full paths of character devices
     std::map<FsCall, int> calls;                              // calls made of each kind
+    CallFailures<FsCall, FsFailure> failures;                 // the calls to fail
 
     int open_handles() const { return static_cast<int>(handles_.size()); }
     const std::vector<std::uint8_t>& file(const std::string& name) const { return files.at(cwd + "/" + name); }
 
 private:
-    struct Injected {
-        FsCall call;
-        platform::Reason reason;
-        int after;
-        std::size_t count;
-    };
     struct OpenFile {
         std::string path;
         platform::Access access;
         std::int64_t pointer = 0;
     };
-    // The injected failure for this call, if its turn has come.
-    const Injected* take_failure(FsCall call);
+    // Counts the call; the failure it meets, if any.
+    const FsFailure* take_failure(FsCall call);
     OpenFile* find(platform::FileHandle handle);
     static std::string parent_of(const std::string& path);
 
-    std::deque<Injected> failures_;
-    Injected taken_{};
     std::map<platform::FileHandle, OpenFile> handles_;
     platform::FileHandle next_handle_ = 5;
 };

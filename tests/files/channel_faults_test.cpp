@@ -64,7 +64,7 @@ TEST(ChannelFaults, EveryRequestRaisesTheFaultTableNumber) {
             if (!at_open) {
                 ASSERT_EQ(c.open(), 0);
             }
-            fs.fail(call, fault.reason);
+            fs.failures.fail(call, 1, {fault.reason});
             float value = 0;
             int error = 0;
             switch (call) {
@@ -94,28 +94,28 @@ struct OpenCase {
     Start start;
     FsCall call;
     Reason reason;
-    int after;
+    int nth;  // which call of its kind fails
     int error;
 };
 constexpr OpenCase OPEN_CASES[] = {
-    {"name the file system refuses", Start::missing, FsCall::resolve, Reason::bad_name, 0, 64},
-    {"no such drive", Start::missing, FsCall::resolve, Reason::no_such_drive, 0, 68},
-    {"path not found", Start::existing, FsCall::open, Reason::path_not_found, 0, 76},
-    {"no free handle", Start::existing, FsCall::open, Reason::no_free_handle, 0, 67},
-    {"other refusal", Start::existing, FsCall::open, Reason::other, 0, 75},
-    {"creation: full directory", Start::missing, FsCall::create, Reason::full_directory, 0, 67},
-    {"creation: access denied", Start::missing, FsCall::create, Reason::access_denied, 0, 75},
-    {"creation: file not found", Start::missing, FsCall::create, Reason::file_not_found, 0, 53},
-    {"creation: path not found", Start::missing, FsCall::create, Reason::path_not_found, 0, 75},
-    {"creation: other", Start::missing, FsCall::create, Reason::other, 0, 75},
-    {"open after creation: file not found", Start::missing, FsCall::open, Reason::file_not_found, 1, 53},
-    {"open after creation: path not found", Start::missing, FsCall::open, Reason::path_not_found, 1, 75},
-    {"open after creation: no free handle", Start::missing, FsCall::open, Reason::no_free_handle, 1, 75},
-    {"open after creation: denied in every access", Start::missing, FsCall::open, Reason::access_denied, 1, 75},
-    {"writing only: path not found", Start::read_only, FsCall::open, Reason::path_not_found, 1, 76},
-    {"reading only: no free handle", Start::read_only, FsCall::open, Reason::no_free_handle, 2, 67},
-    {"reading only: denied too", Start::read_only, FsCall::open, Reason::access_denied, 2, 75},
-    {"reading only: sharing violation", Start::read_only, FsCall::open, Reason::sharing_violation, 2, 70},
+    {"name the file system refuses", Start::missing, FsCall::resolve, Reason::bad_name, 1, 64},
+    {"no such drive", Start::missing, FsCall::resolve, Reason::no_such_drive, 1, 68},
+    {"path not found", Start::existing, FsCall::open, Reason::path_not_found, 1, 76},
+    {"no free handle", Start::existing, FsCall::open, Reason::no_free_handle, 1, 67},
+    {"other refusal", Start::existing, FsCall::open, Reason::other, 1, 75},
+    {"creation: full directory", Start::missing, FsCall::create, Reason::full_directory, 1, 67},
+    {"creation: access denied", Start::missing, FsCall::create, Reason::access_denied, 1, 75},
+    {"creation: file not found", Start::missing, FsCall::create, Reason::file_not_found, 1, 53},
+    {"creation: path not found", Start::missing, FsCall::create, Reason::path_not_found, 1, 75},
+    {"creation: other", Start::missing, FsCall::create, Reason::other, 1, 75},
+    {"open after creation: file not found", Start::missing, FsCall::open, Reason::file_not_found, 2, 53},
+    {"open after creation: path not found", Start::missing, FsCall::open, Reason::path_not_found, 2, 75},
+    {"open after creation: no free handle", Start::missing, FsCall::open, Reason::no_free_handle, 2, 75},
+    {"open after creation: denied in every access", Start::missing, FsCall::open, Reason::access_denied, 2, 75},
+    {"writing only: path not found", Start::read_only, FsCall::open, Reason::path_not_found, 2, 76},
+    {"reading only: no free handle", Start::read_only, FsCall::open, Reason::no_free_handle, 3, 67},
+    {"reading only: denied too", Start::read_only, FsCall::open, Reason::access_denied, 3, 75},
+    {"reading only: sharing violation", Start::read_only, FsCall::open, Reason::sharing_violation, 3, 70},
 };
 
 TEST_F(Channels, RefusedOpensRaiseTheirNumberAndLeaveTheNumberFree) {
@@ -125,10 +125,12 @@ TEST_F(Channels, RefusedOpensRaiseTheirNumberAndLeaveTheNumberFree) {
         ChannelTable channels{files};
         if (c.start != Start::missing) files.files[TICKETS] = {9, 9};
         if (c.start == Start::read_only) files.read_only.insert(TICKETS);
-        files.fail(c.call, c.reason, c.after);
+        files.failures.fail(c.call, c.nth, {c.reason});
         if (c.reason == Reason::access_denied && c.start == Start::missing) {
-            files.fail(FsCall::open, Reason::access_denied);
-            files.fail(FsCall::open, Reason::access_denied);
+            // Denied in the narrower accesses that follow too.
+            const int next = c.call == FsCall::open ? c.nth + 1 : 1;
+            files.failures.fail(FsCall::open, next, {Reason::access_denied});
+            files.failures.fail(FsCall::open, next + 1, {Reason::access_denied});
         }
         EXPECT_EQ(testing::ChannelCalls{channels}.open(), c.error);
         EXPECT_EQ(channels.find(1), nullptr);
@@ -139,7 +141,7 @@ TEST_F(Channels, RefusedOpensRaiseTheirNumberAndLeaveTheNumberFree) {
 TEST_F(Channels, FileMissingOnANarrowerAccessIsCreatedOnce) {
     // Denied for reading and writing, then gone: created, and asked again
     // for writing only.
-    fs.fail(FsCall::open, Reason::access_denied);
+    fs.failures.fail(FsCall::open, 1, {Reason::access_denied});
     EXPECT_EQ(calls.open(), 0);
     EXPECT_EQ(fs.calls[FsCall::create], 1);
     EXPECT_EQ(fs.calls[FsCall::open], 3);
@@ -190,7 +192,7 @@ TEST_F(Channels, NoRoomForTheRecordIsOutOfMemory) {
 
 TEST_F(Channels, DeviceThatCannotBeRawIsAnIoError) {
     fs.devices.insert("/game/con");
-    fs.fail(FsCall::set_raw_mode, Reason::other);
+    fs.failures.fail(FsCall::set_raw_mode, 1, {Reason::other});
     EXPECT_EQ(calls.open("con"), 57);
     expect_free();
 }
@@ -231,7 +233,7 @@ TEST_F(Channels, FailedTransfersLeaveTheChannelOpen) {
         ASSERT_EQ(on.open(c.device ? "con" : "zarvell.dat"), 0);
         float value = 0;
         ASSERT_EQ(on.put(1, 1.0f), 0);
-        files.fail(c.call, c.reason, 0, c.count);
+        files.failures.fail(c.call, 1, {c.reason, c.count});
         EXPECT_EQ(c.call == FsCall::read ? on.get(9, value) : on.put(9, 2.0f), c.error);
         const FileChannel* channel = channels.find(1);
         ASSERT_NE(channel, nullptr);
@@ -249,7 +251,7 @@ TEST_F(Channels, FailedTransfersLeaveTheChannelOpen) {
 TEST_F(Channels, ShortWriteKeepsTheBytesItWrote) {
     existing_file(0);
     ASSERT_EQ(calls.open(), 0);
-    fs.fail(FsCall::write, Reason::ok, 0, 2);
+    fs.failures.fail(FsCall::write, 1, {Reason::ok, 2});
     EXPECT_EQ(calls.put(1, 12.0f), 61);
     EXPECT_EQ(fs.files[TICKETS], (std::vector<std::uint8_t>{0x00, 0x00}));
 }
@@ -268,7 +270,7 @@ TEST_F(Channels, RefusedCloseReleasesTheRecordThenRaises) {
         testing::ChannelCalls on{channels};
         files.devices.insert("/game/con");
         ASSERT_EQ(on.open(c.device ? "con" : "zarvell.dat"), 0);
-        files.fail(FsCall::close, c.reason);
+        files.failures.fail(FsCall::close, 1, {c.reason});
         EXPECT_EQ(on.close({1}), c.error);
         EXPECT_EQ(channels.find(1), nullptr);
         EXPECT_EQ(on.open(), 0);  // the number is free again
@@ -277,7 +279,7 @@ TEST_F(Channels, RefusedCloseReleasesTheRecordThenRaises) {
 
 TEST_F(Channels, CloseAllAfterARefusalClosesTheRest) {
     for (const std::int16_t n : {1, 2, 3}) ASSERT_EQ(calls.open("zarvell.dat", n), 0);
-    fs.fail(FsCall::close, Reason::other, 1);
+    fs.failures.fail(FsCall::close, 2, {Reason::other});
     EXPECT_EQ(error_of([&] { table.close_all_channels(); }), 75);
     EXPECT_EQ(table.open_count(), 1);
     EXPECT_EQ(error_of([&] { table.close_all_channels(); }), 0);

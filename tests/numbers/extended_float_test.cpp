@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <random>
 #include <vector>
 
 #include "big_number.h"
 #include "numbers/binary_rounding.h"
+#include "numbers/decimal_scale.h"
 #include "numbers/ten_powers.h"
 
 namespace zarvell {
@@ -41,27 +46,30 @@ std::vector<int> constant_exponents() {
 // c is the nearest 64-bit value to x when (2s - 1) 2^(e-1) < x < (2s + 1)
 // 2^(e-1); strict, for no power of ten lies half-way. The reciprocal is
 // checked as x * 10^n against 1, by multiplication only.
-TEST(TenPowerConstants, EachIsTheExactPowerRoundedToNearest) {
-    for (int n : constant_exponents()) {
-        for (int sign : {1, -1}) {
-            SCOPED_TRACE(sign * n);
-            const ExtendedFloat c = ten_power_constant(sign * n);
-            ASSERT_EQ(c.significand >> 63, 1u);
-            const BigNumber twice = BigNumber::of(c.significand).shifted(1);
-            BigNumber below = dyadic(twice - BigNumber::of(1), c.exponent - 1);
-            BigNumber above = dyadic(twice + BigNumber::of(1), c.exponent - 1);
-            BigNumber x = dyadic(BigNumber::power_of_ten(n), 0);
-            if (sign < 0) {
-                x = dyadic(1, 0);
-                for (int i = 0; i < n; ++i) {
-                    below = below.times(10);
-                    above = above.times(10);
-                }
-            }
-            EXPECT_LT(below, x);
-            EXPECT_LT(x, above);
+void expect_nearest_power(int signed_n, ExtendedFloat c) {
+    SCOPED_TRACE(signed_n);
+    const int n = signed_n < 0 ? -signed_n : signed_n;
+    ASSERT_EQ(c.significand >> 63, 1u);
+    const BigNumber twice = BigNumber::of(c.significand).shifted(1);
+    BigNumber below = dyadic(twice - BigNumber::of(1), c.exponent - 1);
+    BigNumber above = dyadic(twice + BigNumber::of(1), c.exponent - 1);
+    BigNumber x = dyadic(BigNumber::power_of_ten(n), 0);
+    if (signed_n < 0) {
+        x = dyadic(1, 0);
+        for (int i = 0; i < n; ++i) {
+            below = below.times(10);
+            above = above.times(10);
         }
     }
+    EXPECT_LT(below, x);
+    EXPECT_LT(x, above);
+}
+
+TEST(TenPowerConstants, EachIsTheExactPowerRoundedToNearest) {
+    for (int n : constant_exponents()) {
+        for (int sign : {1, -1}) expect_nearest_power(sign * n, ten_power_constant(sign * n));
+    }
+    for (int n = -DIRECT_TEN_EXPONENT; n <= DIRECT_TEN_EXPONENT; ++n) expect_nearest_power(n, ten_power_rounded(n));
 }
 
 TEST(TenPowerConstants, EveryScaleInRangeFindsItsFactors) {
@@ -147,6 +155,19 @@ TEST(Multiply, MatchesTheExactProductRounded) {
         const ExtendedFloat b{shape(rng()), static_cast<std::int32_t>(rng() % 200) - 100};
         ASSERT_EQ(multiply(a, b), reference_product(a, b)) << std::hex << a.significand << " * " << b.significand;
     }
+}
+
+// The product for compilers without 128-bit integers, against them.
+TEST(Multiply, HalvesGiveTheFull128BitProduct) {
+    std::mt19937_64 rng(8);
+    for (int i = 0; i < ROUNDS; ++i) {
+        const std::uint64_t a = rng() >> (rng() % 64), b = rng() >> (rng() % 64);
+        const extended_detail::Wide p = extended_detail::multiply_wide_by_halves(a, b);
+        ASSERT_EQ((Wide{p.high} << 64) | p.low, Wide{a} * b) << std::hex << a << " * " << b;
+    }
+    const std::uint64_t all = ~std::uint64_t{0};
+    const extended_detail::Wide p = extended_detail::multiply_wide_by_halves(all, all);
+    EXPECT_EQ((Wide{p.high} << 64) | p.low, Wide{all} * all);
 }
 
 TEST(ExtendedFrom, IntegersAndDoublesAreExactAndNormalized) {
@@ -245,6 +266,134 @@ TEST(RoundToDouble, IsTheNearestDoubleByExactComparison) {
         SCOPED_TRACE(::testing::Message() << std::hex << v.significand << " " << std::dec << v.exponent);
         expect_nearest_double(v);
         if (HasFailure()) return;
+    }
+}
+
+// Digits as number entry hands them over: up to 19 significant digits, the
+// value digits * 10^scale.
+struct ScaledDigits {
+    std::uint64_t used;
+    int count;
+    std::int64_t scale;
+};
+
+ScaledDigits scaled(std::uint64_t used, std::int64_t scale) {
+    return {used, static_cast<int>(std::to_string(used).size()), scale};
+}
+
+// 1 to 19 random digits at scales a little beyond the shortcut's on either side.
+ScaledDigits random_scaled_digits(std::mt19937_64& rng) {
+    const int count = 1 + static_cast<int>(rng() % 19);
+    std::uint64_t used = 1 + rng() % 9;
+    for (int i = 1; i < count; ++i) used = used * 10 + rng() % 10;
+    return {used, count, static_cast<std::int64_t>(rng() % 141) - 70};
+}
+
+// Whole numbers up to a little beyond 2^53, the last Double that every
+// integer below has, with zeros at the end moved into the scale.
+ScaledDigits random_whole_number(std::mt19937_64& rng) {
+    std::uint64_t n = rng() % ((std::uint64_t{1} << 53) + 64) >> (rng() % 54);
+    if (n == 0) n = 1;
+    std::int64_t zeros = 0;
+    while (n % 10 == 0 && rng() % 2 == 0) {
+        n /= 10;
+        ++zeros;
+    }
+    return scaled(n, zeros);
+}
+
+// 19 digits within a few units of the last digit of the point half-way
+// between two neighbouring Doubles: the two Doubles' own digits, averaged,
+// moved by up to 4 units. This is where the steps and the one product can
+// round apart, and where the shortcut's margin begins.
+ScaledDigits near_double_midpoint(std::mt19937_64& rng) {
+    for (;;) {
+        // From about 10^-45 to 10^82.
+        const std::uint64_t field = 1023 - 149 + rng() % 422;
+        const double low = std::bit_cast<double>(field << 52 | (rng() >> 12));
+        const double high = std::bit_cast<double>(std::bit_cast<std::uint64_t>(low) + 1);
+        char a[40], b[40];
+        const auto ea = std::to_chars(a, a + sizeof a, low, std::chars_format::scientific, 18).ptr;
+        const auto eb = std::to_chars(b, b + sizeof b, high, std::chars_format::scientific, 18).ptr;
+        const std::string ta(a, ea), tb(b, eb);  // d.ddd...e+x
+        const std::size_t pa = ta.find('e'), pb = tb.find('e');
+        if (ta.substr(pa) != tb.substr(pb)) continue;  // a power of ten between them
+        const std::uint64_t da = std::stoull(ta.substr(0, 1) + ta.substr(2, pa - 2));
+        const std::uint64_t db = std::stoull(tb.substr(0, 1) + tb.substr(2, pb - 2));
+        const std::uint64_t moved = da + (db - da) / 2 + rng() % 9 - 4;
+        if (moved >= 10'000'000'000'000'000'000u) continue;  // 20 digits
+        return {moved, static_cast<int>(std::to_string(moved).size()), std::stoi(ta.substr(pa + 1)) - 18};
+    }
+}
+
+ScaledDigits random_scaled(std::mt19937_64& rng, int i) {
+    switch (i % 3) {
+        case 0: return random_scaled_digits(rng);
+        case 1: return random_whole_number(rng);
+        default: return near_double_midpoint(rng);
+    }
+}
+
+constexpr std::uint64_t HALF_WAY = 0x400;
+
+// The shortcut's answers against the steps, and the bound its proof rests
+// on: the one product z and the steps round to different Doubles only where
+// z's low 11 bits lie within 11 of half-way, inside the margin it keeps.
+TEST(DecimalShortcut, GivesTheStepsDoubleWheneverItAnswers) {
+    std::mt19937_64 rng(53);
+    int answered = 0, declined = 0, apart = 0;
+    for (int i = 0; i < ROUNDS * 5; ++i) {
+        const ScaledDigits d = random_scaled(rng, i);
+        const std::uint64_t steps = std::bit_cast<std::uint64_t>(decimal_by_steps(d.used, d.count, d.scale));
+        const std::optional<double> shortcut = decimal_shortcut(d.used, d.scale);
+        SCOPED_TRACE(::testing::Message() << d.used << "e" << d.scale);
+        if (std::abs(d.scale) > DIRECT_TEN_EXPONENT) {
+            ASSERT_FALSE(shortcut);
+            continue;
+        }
+        const ExtendedFloat z = multiply(extended_from_integer(d.used), ten_power_rounded(static_cast<int>(d.scale)));
+        const std::uint64_t low = z.significand & 0x7FF;
+        if (round_to_format(z, DOUBLE_FORMAT) != steps) {
+            ++apart;
+            ASSERT_LE(low > HALF_WAY ? low - HALF_WAY : HALF_WAY - low, 11u);
+        }
+        if (!shortcut) {
+            ++declined;
+            continue;
+        }
+        ++answered;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(*shortcut), steps);
+    }
+    // The inputs reach both ways, and the cases where the margin matters.
+    EXPECT_GT(answered, ROUNDS * 3);
+    EXPECT_GT(declined, ROUNDS / 20);
+    EXPECT_GT(apart, 0);
+}
+
+BigNumber times_ten_power(BigNumber b, std::int64_t n) {
+    for (std::int64_t i = 0; i < n; ++i) b = b.times(10);
+    return b;
+}
+
+// Where the shortcut answers, its Double is the one nearest to the exact
+// digits * 10^scale, strictly inside the points half-way to its neighbours:
+// compared as integers, both sides multiplied by 10^-scale when it is
+// negative.
+TEST(DecimalShortcut, IsTheNearestDoubleByExactComparison) {
+    std::mt19937_64 rng(54);
+    int checked = 0;
+    for (int i = 0; checked < ROUNDS / 20; ++i) {
+        const ScaledDigits d = random_scaled(rng, i);
+        const std::optional<double> shortcut = decimal_shortcut(d.used, d.scale);
+        if (!shortcut) continue;
+        ++checked;
+        SCOPED_TRACE(::testing::Message() << d.used << "e" << d.scale);
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(*shortcut);
+        ASSERT_GT(bits, 0u);
+        const std::int64_t up = d.scale > 0 ? d.scale : 0, down = d.scale < 0 ? -d.scale : 0;
+        const BigNumber twice_x = dyadic(times_ten_power(BigNumber::of(d.used), up), 1);
+        EXPECT_LT(times_ten_power(double_sum(bits - 1, bits), down), twice_x);
+        EXPECT_LT(twice_x, times_ten_power(double_sum(bits, bits + 1), down));
     }
 }
 

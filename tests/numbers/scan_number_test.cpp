@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "numbers/decimal_scale.h"
 #include "numbers/ten_powers.h"
 #include "runtime/run_time_error.h"
 
@@ -301,19 +302,33 @@ long double x87_steps(std::uint64_t m, int k) {
     return v;
 }
 
+// The first 19 significant digits, as the reader keeps them, and the scale
+// that makes them the number: used * 10^scale.
+struct Significant {
+    std::uint64_t used;
+    int count;
+    long long scale;
+};
+
+std::optional<Significant> significant(const DecimalParts& d) {
+    const std::string digits = d.whole_digits + d.fraction_digits;
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) return std::nullopt;
+    const std::string used = digits.substr(first, 19);
+    // Significant digits before the point, or minus the zeros after it.
+    const long long place = static_cast<long long>(d.whole_digits.size()) - static_cast<long long>(first);
+    const auto count = static_cast<int>(used.size());
+    return Significant{std::stoull(used), count, d.exponent + place - count};
+}
+
 // What the Double should be, from the parts: the first 19 significant digits
 // filled up with zeros, and the scale from the place of the point.
 double expected_value(const DecimalParts& d) {
-    const std::string digits = d.whole_digits + d.fraction_digits;
-    const std::size_t first = digits.find_first_not_of('0');
-    if (first == std::string::npos) return 0.0;
-    std::string used = digits.substr(first, 19);
-    used.resize(19, '0');
-    const std::uint64_t m = std::stoull(used);
-    const long long whole = static_cast<long long>(d.whole_digits.size());
-    // Significant digits before the point, or minus the zeros after it.
-    const long long place = whole - static_cast<long long>(first);
-    const long long k = std::clamp<long long>(d.exponent + place - 19, -346, 314);
+    const std::optional<Significant> s = significant(d);
+    if (!s) return 0.0;
+    std::uint64_t m = s->used;
+    for (int i = s->count; i < 19; ++i) m *= 10;
+    const long long k = std::clamp<long long>(s->scale + s->count - 19, -346, 314);
     const auto v = static_cast<double>(x87_steps(m, static_cast<int>(k)));
     return d.negative ? -v : v;
 }
@@ -370,11 +385,26 @@ DecimalParts integer_tie(std::mt19937_64& rng) {
     return d;
 }
 
+// What is typed most: a few digits, a point perhaps, an exponent perhaps.
+DecimalParts short_decimal(std::mt19937_64& rng) {
+    DecimalParts d;
+    d.whole_digits = random_digits(rng, rng() % 10);
+    d.fraction_digits = random_digits(rng, rng() % 8);
+    if (d.whole_digits.empty() && d.fraction_digits.empty()) d.whole_digits = "3";
+    d.point = !d.fraction_digits.empty();
+    if (rng() % 3 == 0) {
+        d.letter = 'E';
+        d.exponent = static_cast<int>(rng() % 81) - 40;
+    }
+    return d;
+}
+
 DecimalParts random_decimal(std::mt19937_64& rng) {
     DecimalParts d;
-    switch (rng() % 5) {
+    switch (rng() % 6) {
         case 0: d = near_double_midpoint(rng); break;
         case 1: d = integer_tie(rng); break;
+        case 2: d = short_decimal(rng); break;
         default: d = random_digit_string(rng); break;
     }
     d.negative = rng() % 2 == 0;
@@ -383,9 +413,12 @@ DecimalParts random_decimal(std::mt19937_64& rng) {
 
 TEST(ScanNumber, AgreesWithTheX87RunningTheSameSteps) {
     std::mt19937_64 rng(2024);
+    int shortcut = 0;  // fields that the one-product shortcut reads
     for (int i = 0; i < ROUNDS; ++i) {
         const DecimalParts d = random_decimal(rng);
         const std::string text = d.text();
+        const std::optional<Significant> s = significant(d);
+        if (s && decimal_shortcut(s->used, s->scale)) ++shortcut;
         const FieldValue f = scan_number(text, 0).field;
         const double expected = expected_value(d);
         const bool too_large = std::isinf(expected);
@@ -395,6 +428,9 @@ TEST(ScanNumber, AgreesWithTheX87RunningTheSameSteps) {
         ASSERT_EQ(std::bit_cast<std::uint64_t>(f.value), std::bit_cast<std::uint64_t>(expected == 0 ? 0.0 : expected))
             << "typed «" << text << "»: " << std::hexfloat << f.value << " != " << expected;
     }
+    // Both ways of reading are checked, each on many fields.
+    EXPECT_GT(shortcut, ROUNDS / 4);
+    EXPECT_LT(shortcut, ROUNDS * 3 / 4);
 }
 
 #else

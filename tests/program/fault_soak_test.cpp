@@ -94,7 +94,8 @@ GameRun play(const Game& game, int fail_at, const FailureCase& failure, bool fro
         p.streams.in = game.input;
     }
     fakes::CountingPlatform counting(p);
-    counting.fail_call(fail_at, failure.reason, failure.how, from_then_on);
+    counting.failures().fail_any(fail_at, {failure.reason, failure.how},
+                                 from_then_on ? fakes::Times::from_then_on : fakes::Times::once);
     GameRun run;
     {
         Program program(counting.view());

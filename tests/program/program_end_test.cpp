@@ -90,7 +90,7 @@ TEST_F(Ends, ACloseThatFailsAtTheEndIsReportedOnceAndTheRestAreClosed) {
     start(false);
     channels.open_channel("a.dat", 1, -1, BINARY_MODE);
     channels.open_channel("b.dat", 2, -1, BINARY_MODE);
-    p.files.fail(fakes::FsCall::close, platform::Reason::other);
+    p.files.failures.fail(fakes::FsCall::close, 1, {platform::Reason::other});
     EXPECT_EQ(ender.end_program(0), 255);
     EXPECT_EQ(p.streams.out.find("\r\nPath/File access error in module ZARVELL  at address "), 0u);
     EXPECT_EQ(p.streams.out.find("Path/File", 10), std::string::npos);

@@ -4,6 +4,8 @@
 
 #include <csignal>
 
+#include "platform/posix/system_calls.h"
+
 namespace zarvell::platform::posix {
 
 namespace {
@@ -38,7 +40,7 @@ void close_registered_fds() {
         const int fd = slot - 1;
         if (fd < 0) continue;
         slot = FREE;
-        ::close(fd);
+        system_calls().close(fd);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "platform/posix/system_calls.h"
+
 namespace zarvell::platform::posix {
 
 namespace {
@@ -25,7 +27,7 @@ LockOutcome lock_file(int fd, bool for_writing) {
     lock.l_start = 0;
     lock.l_len = 0;  // to the end, however far it grows
     for (;;) {
-        if (::fcntl(fd, SET_LOCK, &lock) == 0) return LockOutcome::held;
+        if (system_calls().fcntl_lock(fd, SET_LOCK, &lock) == 0) return LockOutcome::held;
         if (errno == EINTR) continue;
         if (errno == EACCES || errno == EAGAIN) return LockOutcome::held_by_another;
         // ENOLCK, EOPNOTSUPP, EINVAL, ENOSYS: the file system keeps no locks.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -12,6 +13,8 @@
 #include "platform/posix/errno_reason.h"
 #include "platform/posix/fd_registry.h"
 #include "platform/posix/file_lock.h"
+#include "platform/posix/system_calls.h"
+#include "platform/posix/wait_ready.h"
 #include "platform/posix/write_all.h"
 
 namespace zarvell::platform::posix {
@@ -34,13 +37,13 @@ std::string parent_of(const std::string& path) {
 // ENOENT for a path whose directory is missing is a path not found.
 Reason missing_reason(const std::string& path) {
     struct stat st{};
-    const bool directory_there = ::stat(parent_of(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    const bool directory_there = system_calls().stat(parent_of(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     return directory_there ? Reason::file_not_found : Reason::path_not_found;
 }
 
 bool is_pipe_or_socket(const std::string& path) {
     struct stat st{};
-    return ::stat(path.c_str(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
+    return system_calls().stat(path.c_str(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
 }
 
 Reason open_error(const std::string& path) {
@@ -65,8 +68,8 @@ template <typename D>
 bool same_file(const D& a, const D& b) { return a.device == b.device && a.inode == b.inode; }
 
 Reason make_blocking(int fd) {
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return last_error();
+    const int flags = system_calls().fcntl(fd, F_GETFL, 0);
+    if (flags < 0 || system_calls().fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return last_error();
     return Reason::ok;
 }
 
@@ -100,9 +103,9 @@ PosixFileSystem::~PosixFileSystem() {
     // The channels are closed before this; what is still open here has no
     // one left to hear how its close went.
     for (auto& [fd, d] : open_) {
-        if (d->terminal_modes) ::tcsetattr(fd, TCSANOW, &*d->terminal_modes);
+        if (d->terminal_modes) system_calls().tcsetattr(fd, TCSANOW, &*d->terminal_modes);
         unregister_fd(fd);
-        ::close(fd);
+        system_calls().close(fd);
     }
 }
 
@@ -116,7 +119,7 @@ ResolveResult PosixFileSystem::resolve(std::string_view name) {
     std::string path;
     if (!name.starts_with('/')) {
         char cwd[PATH_MAX];
-        if (::getcwd(cwd, sizeof cwd) == nullptr) return {{}, Reason::no_such_drive};
+        if (system_calls().getcwd(cwd, sizeof cwd) == nullptr) return {{}, Reason::no_such_drive};
         path = cwd;
         if (!path.ends_with('/')) path += '/';
     }
@@ -127,14 +130,14 @@ ResolveResult PosixFileSystem::resolve(std::string_view name) {
 
 OpenResult PosixFileSystem::open(const std::string& path, Access access) {
     int fd = -1;
-    do fd = ::open(path.c_str(), ACCESS_FLAGS[static_cast<int>(access)] | OPEN_FLAGS);
+    do fd = system_calls().open(path.c_str(), ACCESS_FLAGS[static_cast<int>(access)] | OPEN_FLAGS, 0);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) return {-1, open_error(path)};
     struct stat st{};
-    Reason refused = ::fstat(fd, &st) == 0 ? unusable_kind(st.st_mode) : last_error();
+    Reason refused = system_calls().fstat(fd, &st) == 0 ? unusable_kind(st.st_mode) : last_error();
     if (refused == Reason::ok) refused = make_blocking(fd);
     if (refused != Reason::ok) {
-        ::close(fd);
+        system_calls().close(fd);
         return {-1, refused};
     }
     auto descriptor = std::make_unique<Descriptor>();
@@ -146,7 +149,7 @@ OpenResult PosixFileSystem::open(const std::string& path, Access access) {
         // The file another game holds is a sharing violation.
         const LockOutcome lock = lock_file(fd, descriptor->for_writing);
         if (lock == LockOutcome::held_by_another) {
-            ::close(fd);
+            system_calls().close(fd);
             return {-1, Reason::sharing_violation};
         }
         descriptor->holds_lock = lock == LockOutcome::held;
@@ -168,22 +171,22 @@ bool PosixFileSystem::is_open_elsewhere(const Descriptor& d) const {
 Reason PosixFileSystem::create(const std::string& path) {
     // No O_TRUNC: a file that appeared meanwhile keeps what it holds.
     int fd = -1;
-    do fd = ::open(path.c_str(), O_WRONLY | O_CREAT | OPEN_FLAGS, 0666);  // less the umask
+    do fd = system_calls().open(path.c_str(), O_WRONLY | O_CREAT | OPEN_FLAGS, 0666);  // less the umask
     while (fd < 0 && errno == EINTR);
     if (fd < 0) return open_error(path);
-    return ::close(fd) == 0 || errno == EINTR ? Reason::ok : last_error();
+    return system_calls().close(fd) == 0 || errno == EINTR ? Reason::ok : last_error();
 }
 
 Reason PosixFileSystem::close(FileHandle handle) {
     const auto it = open_.find(handle);
     if (it == open_.end()) return Reason::other;
-    if (it->second->terminal_modes) ::tcsetattr(handle, TCSANOW, &*it->second->terminal_modes);
+    if (it->second->terminal_modes) system_calls().tcsetattr(handle, TCSANOW, &*it->second->terminal_modes);
     const std::unique_ptr<Descriptor> closing = std::move(it->second);
     open_.erase(it);
     unregister_fd(handle);
     // The descriptor is gone even when close reports an error; EINTR is no
     // refusal.
-    const Reason reason = ::close(handle) == 0 || errno == EINTR ? Reason::ok : last_error();
+    const Reason reason = system_calls().close(handle) == 0 || errno == EINTR ? Reason::ok : last_error();
     if (closing->holds_lock) pass_lock_on(*closing);
     return reason;
 }
@@ -209,12 +212,19 @@ Reason PosixFileSystem::seek(FileHandle handle, std::int64_t offset) {
 IoResult PosixFileSystem::read(FileHandle handle, std::span<std::uint8_t> into) {
     Descriptor* d = find(handle);
     if (!d) return {0, Reason::other};
-    ssize_t n = -1;
-    do n = d->positioned ? ::pread(handle, into.data(), into.size(), d->offset) : ::read(handle, into.data(), into.size());
-    while (n < 0 && errno == EINTR);
-    if (n < 0) return {0, last_error()};
-    d->offset += n;
-    return {static_cast<std::size_t>(n), Reason::ok};
+    const SystemCalls& os = system_calls();
+    for (;;) {
+        const ssize_t n = d->positioned ? os.pread(handle, into.data(), into.size(), d->offset)
+                                        : os.read(handle, into.data(), into.size());
+        if (n >= 0) {
+            d->offset += n;
+            return {static_cast<std::size_t>(n), Reason::ok};
+        }
+        if (errno == EINTR) continue;
+        // A device someone set non-blocking has its bytes after a wait.
+        if (is_try_again(errno) && wait_ready(handle, POLLIN)) continue;
+        return {0, last_error()};
+    }
 }
 
 IoResult PosixFileSystem::write(FileHandle handle, std::span<const std::uint8_t> from) {
@@ -228,19 +238,19 @@ IoResult PosixFileSystem::write(FileHandle handle, std::span<const std::uint8_t>
 
 bool PosixFileSystem::is_character_device(FileHandle handle) {
     struct stat st{};
-    return ::fstat(handle, &st) == 0 && S_ISCHR(st.st_mode);
+    return system_calls().fstat(handle, &st) == 0 && S_ISCHR(st.st_mode);
 }
 
 Reason PosixFileSystem::set_raw_mode(FileHandle handle) {
     Descriptor* d = find(handle);
     if (!d) return Reason::other;
     // Only a terminal translates; any other device is raw already.
-    if (::isatty(handle) != 1) return Reason::ok;
+    if (system_calls().isatty(handle) != 1) return Reason::ok;
     termios modes{};
-    if (::tcgetattr(handle, &modes) != 0) return last_error();
+    if (system_calls().tcgetattr(handle, &modes) != 0) return last_error();
     termios raw = modes;
     ::cfmakeraw(&raw);
-    if (::tcsetattr(handle, TCSANOW, &raw) != 0) return last_error();
+    if (system_calls().tcsetattr(handle, TCSANOW, &raw) != 0) return last_error();
     d->terminal_modes = modes;
     return Reason::ok;
 }

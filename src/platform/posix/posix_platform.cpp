@@ -7,6 +7,7 @@
 #include "platform/posix/posix_process.h"
 #include "platform/posix/posix_streams.h"
 #include "platform/posix/standard_descriptors.h"
+#include "platform/posix/system_calls.h"
 #include "platform/posix/tty_transport.h"
 #include "platform/terminal/terminal_display.h"
 #include "platform/terminal/terminal_input.h"
@@ -17,17 +18,17 @@ namespace zarvell::platform::posix {
 namespace {
 
 int terminal_fd() {
-    if (isatty(1) == 1) return 1;
-    if (isatty(0) == 1) return 0;
+    if (system_calls().isatty(1) == 1) return 1;
+    if (system_calls().isatty(0) == 1) return 0;
     return -1;
 }
 
-int stdin_terminal_fd() { return isatty(0) == 1 ? 0 : -1; }
+int stdin_terminal_fd() { return system_calls().isatty(0) == 1 ? 0 : -1; }
 
 // The keys and the terminal's answers come from standard input when it is
 // the terminal, else from the terminal the display draws on.
 int terminal_input_fd() {
-    if (isatty(0) == 1) return 0;
+    if (system_calls().isatty(0) == 1) return 0;
     return terminal_fd();
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/posix/fd_registry.h"
 #include "platform/posix/signals.h"
+#include "platform/posix/system_calls.h"
 #include "platform/posix/terminal_modes.h"
 
 namespace zarvell::platform::posix {
@@ -55,7 +56,7 @@ void on_break(int) { request_break(); }
 void on_terminate(int sig) {
     give_terminal_back_from_signal();
     close_registered_fds();
-    _exit(128 + sig);
+    system_calls().exit(128 + sig);
 }
 
 // The signal goes on to the disposition the program found (the default, or a
@@ -66,15 +67,15 @@ void on_crash(int sig) {
     const std::size_t i = index_of(sig);
     struct sigaction before = noted_actions[i];
     if (before.sa_handler == SIG_IGN) before.sa_handler = SIG_DFL;
-    sigaction(sig, &before, nullptr);
-    raise(sig);
+    system_calls().sigaction(sig, &before, nullptr);
+    system_calls().raise(sig);
 }
 
 // SIGSTOP rather than SIGTSTP: the kernel drops a SIGTSTP for a process whose
 // group has no job-control parent, and this stop was asked for from outside.
 void on_stop(int) {
     give_terminal_back_from_signal();
-    raise(SIGSTOP);
+    system_calls().raise(SIGSTOP);
     retake_terminal();
 }
 
@@ -97,7 +98,7 @@ Handler handler_of(Kind kind) {
 void install(std::size_t i) {
     const Handled& h = handled[i];
     installed[i] = false;
-    if (sigaction(h.signal, nullptr, &noted_actions[i]) != 0) return;
+    if (system_calls().sigaction(h.signal, nullptr, &noted_actions[i]) != 0) return;
     // Someone who started the program with a signal ignored (nohup, a
     // background job) keeps it so; a crash is always seen to.
     if (h.kind != Kind::crash && noted_actions[i].sa_handler == SIG_IGN) return;
@@ -106,7 +107,7 @@ void install(std::size_t i) {
     sigemptyset(&action.sa_mask);
     // No SA_RESTART: a read waiting for a key returns at the break.
     action.sa_flags = h.kind == Kind::crash ? static_cast<int>(SA_RESETHAND) : 0;
-    installed[i] = sigaction(h.signal, &action, nullptr) == 0;
+    installed[i] = system_calls().sigaction(h.signal, &action, nullptr) == 0;
 }
 
 }  // namespace
@@ -131,14 +132,14 @@ void PosixProcess::restore() {
     started_ = false;
     release_terminal();
     for (std::size_t i = 0; i < HANDLED; ++i) {
-        if (installed[i]) sigaction(handled[i].signal, &noted_actions[i], nullptr);
+        if (installed[i]) system_calls().sigaction(handled[i].signal, &noted_actions[i], nullptr);
         installed[i] = false;
     }
 }
 
 void PosixProcess::pause() {
     timespec left{0, PAUSE_NS};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    while (system_calls().nanosleep(&left, &left) != 0 && errno == EINTR) {
     }
 }
 

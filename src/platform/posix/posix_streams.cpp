@@ -7,11 +7,13 @@
 
 #include "platform/posix/errno_reason.h"
 #include "platform/posix/signals.h"
+#include "platform/posix/system_calls.h"
 #include "platform/posix/write_all.h"
 
 namespace zarvell::platform::posix {
 
-PosixStreams::PosixStreams() : stdin_console_(isatty(0) == 1), stdout_console_(isatty(1) == 1) {}
+PosixStreams::PosixStreams()
+    : stdin_console_(system_calls().isatty(0) == 1), stdout_console_(system_calls().isatty(1) == 1) {}
 
 IoResult PosixStreams::write_stdout(std::span<const std::uint8_t> bytes) {
     const WriteOutcome w = write_all(1, bytes);
@@ -28,10 +30,10 @@ ByteRead PosixStreams::read_stdin_byte() {
         // Wait on the break's wake pipe too, so a break that comes just
         // before the read is not missed until a byte arrives.
         pollfd waits[2] = {{0, POLLIN, 0}, {break_wake_fd(), POLLIN, 0}};
-        if (poll(waits, waits[1].fd >= 0 ? 2 : 1, -1) < 0 && errno == EINTR) continue;
+        if (system_calls().poll(waits, waits[1].fd >= 0 ? 2 : 1, -1) < 0 && errno == EINTR) continue;
         if (waits[1].revents != 0 && !(waits[0].revents != 0)) continue;
         std::uint8_t b = 0;
-        const ssize_t n = ::read(0, &b, 1);
+        const ssize_t n = system_calls().read(0, &b, 1);
         if (n == 1) return {ByteStatus::byte, b};
         // A non-blocking input that another reader emptied first: wait again.
         if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/posix/system_calls.h"
+
 namespace zarvell::platform::posix {
 
 namespace {
@@ -16,7 +18,7 @@ volatile std::sig_atomic_t wake_write = -1;
 void drain_wake() {
     if (wake_read < 0) return;
     char buf[64];
-    while (::read(wake_read, buf, sizeof buf) > 0) {
+    while (system_calls().read(wake_read, buf, sizeof buf) > 0) {
     }
 }
 }  // namespace
@@ -34,7 +36,7 @@ void request_break() {
         const int saved = errno;
         const char b = 1;
         // A full pipe already wakes the reader; nothing is lost.
-        [[maybe_unused]] const ssize_t n = ::write(wake_write, &b, 1);
+        [[maybe_unused]] const ssize_t n = system_calls().write(wake_write, &b, 1);
         errno = saved;
     }
 }
@@ -44,10 +46,10 @@ int break_wake_fd() { return wake_read; }
 void open_break_wake() {
     if (wake_read >= 0) return;
     int fds[2];
-    if (::pipe(fds) != 0) return;
+    if (system_calls().pipe(fds) != 0) return;
     for (const int fd : fds) {
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        system_calls().fcntl(fd, F_SETFL, system_calls().fcntl(fd, F_GETFL, 0) | O_NONBLOCK);
+        system_calls().fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
     wake_write = fds[1];
     wake_read = fds[0];

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <string_view>
 
+#include "platform/posix/system_calls.h"
 #include "platform/posix/write_all.h"
 #include "platform/terminal/ecma48.h"
 
@@ -53,7 +54,7 @@ void write_text(int fd, std::string_view bytes) {
 
 void apply(bool raw) {
     for (int i = 0; i < noted_count; ++i) {
-        ::tcsetattr(noted[i].fd, TCSANOW, raw ? &noted[i].raw : &noted[i].original);
+        system_calls().tcsetattr(noted[i].fd, TCSANOW, raw ? &noted[i].raw : &noted[i].original);
     }
 }
 
@@ -70,14 +71,14 @@ void write_cursor_state() {
 }  // namespace
 
 void note_terminal(int fd) {
-    if (fd < 0 || ::isatty(fd) != 1 || noted_count >= 2) return;
+    if (fd < 0 || system_calls().isatty(fd) != 1 || noted_count >= 2) return;
     struct stat st{};
-    if (::fstat(fd, &st) != 0) return;
+    if (system_calls().fstat(fd, &st) != 0) return;
     for (int i = 0; i < noted_count; ++i) {
         if (noted[i].device == st.st_rdev) return;  // the same terminal twice
     }
     NotedTerminal& t = noted[noted_count];
-    if (::tcgetattr(fd, &t.original) != 0) return;
+    if (system_calls().tcgetattr(fd, &t.original) != 0) return;
     t.fd = fd;
     t.device = st.st_rdev;
     t.raw = raw_mode_of(t.original);

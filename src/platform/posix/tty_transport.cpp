@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/posix/signals.h"
+#include "platform/posix/system_calls.h"
 #include "platform/posix/terminal_modes.h"
 #include "platform/posix/write_all.h"
 
@@ -18,7 +19,7 @@ using terminal::InputWait;
 TtyTransport::TtyTransport(int input_fd, int output_fd) : input_fd_(input_fd), output_fd_(output_fd) {
     // Noted now, before the program changes any mode; raw mode keeps it too.
     termios t{};
-    if (input_fd_ >= 0 && ::tcgetattr(input_fd_, &t) == 0) erase_ = t.c_cc[VERASE];
+    if (input_fd_ >= 0 && system_calls().tcgetattr(input_fd_, &t) == 0) erase_ = t.c_cc[VERASE];
 }
 
 void TtyTransport::write(std::string_view bytes) {
@@ -31,12 +32,12 @@ void TtyTransport::write(std::string_view bytes) {
 InputWait TtyTransport::read(std::string& into, int timeout_ms, bool wake_on_break) {
     if (input_fd_ < 0) return InputWait::closed;
     pollfd p[2] = {{input_fd_, POLLIN, 0}, {wake_on_break ? break_wake_fd() : -1, POLLIN, 0}};
-    const int ready = ::poll(p, 2, timeout_ms);
+    const int ready = system_calls().poll(p, 2, timeout_ms);
     if (ready < 0) return errno == EINTR ? InputWait::interrupted : InputWait::closed;
     if (ready == 0) return InputWait::timeout;
     if (p[1].revents != 0) return InputWait::interrupted;
     char buf[256];
-    const ssize_t n = ::read(input_fd_, buf, sizeof buf);
+    const ssize_t n = system_calls().read(input_fd_, buf, sizeof buf);
     if (n < 0 && errno == EINTR) return InputWait::interrupted;
     if (n < 0 && errno == EAGAIN) return InputWait::timeout;
     if (n <= 0) return InputWait::closed;
@@ -45,36 +46,36 @@ InputWait TtyTransport::read(std::string& into, int timeout_ms, bool wake_on_bre
 }
 
 void TtyTransport::discard_input() {
-    if (input_fd_ >= 0) ::tcflush(input_fd_, TCIFLUSH);
+    if (input_fd_ >= 0) system_calls().tcflush(input_fd_, TCIFLUSH);
 }
 
 bool TtyTransport::take_break_request() { return posix::take_break_request(); }
 
 bool TtyTransport::can_ask() {
-    if (output_fd_ < 0 || input_fd_ < 0 || ::isatty(input_fd_) != 1) return false;
-    const int flags = ::fcntl(input_fd_, F_GETFL);
+    if (output_fd_ < 0 || input_fd_ < 0 || system_calls().isatty(input_fd_) != 1) return false;
+    const int flags = system_calls().fcntl(input_fd_, F_GETFL, 0);
     return flags >= 0 && (flags & O_ACCMODE) != O_WRONLY;
 }
 
 // Raw mode may already be on; otherwise it is on for the question only.
 void TtyTransport::set_answer_mode(bool on) {
     if (!on) {
-        if (answer_changed_) ::tcsetattr(input_fd_, TCSANOW, &answer_saved_);
+        if (answer_changed_) system_calls().tcsetattr(input_fd_, TCSANOW, &answer_saved_);
         answer_changed_ = false;
         return;
     }
-    if (::tcgetattr(input_fd_, &answer_saved_) != 0) return;
+    if (system_calls().tcgetattr(input_fd_, &answer_saved_) != 0) return;
     if ((answer_saved_.c_lflag & (ICANON | ECHO)) == 0) return;
     termios t = answer_saved_;
     t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
-    answer_changed_ = ::tcsetattr(input_fd_, TCSANOW, &t) == 0;
+    answer_changed_ = system_calls().tcsetattr(input_fd_, TCSANOW, &t) == 0;
 }
 
 terminal::TerminalSize TtyTransport::size() {
     winsize ws{};
-    if (output_fd_ < 0 || ::ioctl(output_fd_, TIOCGWINSZ, &ws) != 0) return {};
+    if (output_fd_ < 0 || system_calls().ioctl(output_fd_, TIOCGWINSZ, &ws) != 0) return {};
     return {ws.ws_col, ws.ws_row};
 }
 

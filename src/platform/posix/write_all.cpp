@@ -5,23 +5,12 @@
 
 #include <cerrno>
 
+#include "platform/posix/system_calls.h"
+#include "platform/posix/wait_ready.h"
+
 namespace zarvell::platform::posix {
 
 namespace {
-
-bool is_try_again(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
-
-// False when the descriptor cannot be waited on.
-bool wait_writable(int fd) {
-    for (;;) {
-        pollfd w{fd, POLLOUT, 0};
-        const int n = ::poll(&w, 1, -1);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 || (w.revents & POLLNVAL) != 0) return false;
-        // POLLOUT, or an error or hang-up that the next write reports.
-        return true;
-    }
-}
 
 template <typename WriteOnce>
 WriteOutcome write_loop(int fd, std::span<const std::uint8_t> bytes, WriteOnce write_once) {
@@ -35,7 +24,7 @@ WriteOutcome write_loop(int fd, std::span<const std::uint8_t> bytes, WriteOnce w
         if (n == 0) return out;  // taken nothing, refused nothing: a refusal all the same
         const int error = errno;
         if (error == EINTR) continue;
-        if (is_try_again(error) && wait_writable(fd)) continue;
+        if (is_try_again(error) && wait_ready(fd, POLLOUT)) continue;
         out.error = error;
         return out;
     }
@@ -46,14 +35,14 @@ WriteOutcome write_loop(int fd, std::span<const std::uint8_t> bytes, WriteOnce w
 
 WriteOutcome write_all(int fd, std::span<const std::uint8_t> bytes) {
     return write_loop(fd, bytes, [fd](std::span<const std::uint8_t> rest) {
-        return ::write(fd, rest.data(), rest.size());
+        return system_calls().write(fd, rest.data(), rest.size());
     });
 }
 
 WriteOutcome write_all_at(int fd, std::span<const std::uint8_t> bytes, std::int64_t offset) {
     return write_loop(fd, bytes, [fd, &bytes, offset](std::span<const std::uint8_t> rest) {
         const auto done = static_cast<std::int64_t>(bytes.size() - rest.size());
-        return ::pwrite(fd, rest.data(), rest.size(), static_cast<off_t>(offset + done));
+        return system_calls().pwrite(fd, rest.data(), rest.size(), static_cast<off_t>(offset + done));
     });
 }
 

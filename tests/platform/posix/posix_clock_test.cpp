@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/posix/system_calls.h"
+
 namespace zarvell {
 namespace {
 
@@ -31,6 +33,39 @@ TEST(PosixClock, ReadsTheLocalTimeOfDayToTheHundredth) {
         return;
     }
     FAIL() << "the clock went backwards three times";
+}
+
+// One instant, 23:59:60.999 local time: the leap second reads as the last
+// second of its minute, the hundredths are cut, not rounded.
+TEST(PosixClock, LeapSecondIsTheLastSecondOfItsMinute) {
+    platform::posix::SystemCalls calls = platform::posix::real_system_calls();
+    calls.clock_gettime = [](clockid_t, timespec* instant) {
+        *instant = {1000, 999'999'999};
+        return 0;
+    };
+    calls.localtime_r = [](const time_t* seconds, tm* local) {
+        *local = {};
+        if (*seconds != 1000) return static_cast<tm*>(nullptr);
+        local->tm_hour = 23;
+        local->tm_min = 59;
+        local->tm_sec = 60;
+        return local;
+    };
+    platform::posix::PosixClock clock;
+    {
+        const platform::posix::SystemCallsOverride in_force(calls);
+        const platform::TimeOfDay t = clock.now();
+        EXPECT_EQ(t.hour, 23);
+        EXPECT_EQ(t.minute, 59);
+        EXPECT_EQ(t.second, 59);
+        EXPECT_EQ(t.hundredths, 99);
+        // A time that cannot be broken down is midnight.
+        calls.localtime_r = [](const time_t*, tm*) { return static_cast<tm*>(nullptr); };
+        const platform::TimeOfDay none = clock.now();
+        EXPECT_EQ(none.hour * 60 * 60 * 100 + none.minute * 60 * 100 + none.second * 100 + none.hundredths, 0);
+    }
+    // Given back: the real clock again.
+    EXPECT_EQ(&platform::posix::system_calls(), &platform::posix::real_system_calls());
 }
 
 }  // namespace

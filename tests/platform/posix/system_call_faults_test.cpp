@@ -1,0 +1,263 @@
+// The POSIX layer's own error paths, met by making its system calls fail
+// through the call table: the error numbers the game raises, the calls made
+// again after an interruption, short writes and "try again" waited out.
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/console.h"
+#include "fakes/fake_display.h"
+#include "files/channel_helpers.h"
+#include "platform/posix/faulty_system_calls.h"
+#include "platform/posix/posix_file_system.h"
+#include "platform/posix/posix_streams.h"
+#include "platform/posix/write_all.h"
+#include "support/run_binary.h"
+
+namespace zarvell {
+namespace {
+
+namespace fs = std::filesystem;
+using fakes::Times;
+using platform::Reason;
+using testing::FaultySystemCalls;
+using testing::Sys;
+
+// The ticket file's folder as the current directory, and the calls in force
+// for as long as the test runs.
+struct SystemCallFaults : ::testing::Test {
+    std::string dir = zarvell::testing::make_temp_dir();
+    std::string tickets = dir + "/zarvell.dat";
+    fs::path previous = fs::current_path();
+
+    void SetUp() override { fs::current_path(dir); }
+    void TearDown() override {
+        fs::current_path(previous);
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+};
+
+// A channel table on the real file system under the faulty calls.
+struct Game {
+    FaultySystemCalls os;
+    platform::posix::PosixFileSystem files;
+    ChannelTable table{files};
+    testing::ChannelCalls calls{table};
+    ~Game() {
+        testing::error_of([&] { table.close_all_channels(); });
+    }
+};
+
+// Every error number the operating system gives, as the game raises it from
+// the opening of its ticket file: written out here, so that a wrong row of
+// the program's own table shows.
+struct ErrnoCase {
+    int error;
+    Reason reason;
+    int raised;
+};
+constexpr ErrnoCase ERRNO_CASES[] = {
+    {ENOENT, Reason::file_not_found, 53},  // the creation meets it too
+    {ENOTDIR, Reason::path_not_found, 76},    {ELOOP, Reason::path_not_found, 76},
+    {EMFILE, Reason::no_free_handle, 67},     {ENFILE, Reason::no_free_handle, 67},
+    {EACCES, Reason::access_denied, 75},      {EPERM, Reason::access_denied, 75},
+    {EISDIR, Reason::access_denied, 75},      {EBADF, Reason::access_denied, 75},
+    {ETXTBSY, Reason::sharing_violation, 70}, {EBUSY, Reason::sharing_violation, 70},
+    {EAGAIN, Reason::sharing_violation, 70},  {EDEADLK, Reason::sharing_violation, 70},
+    {ENOSPC, Reason::full_directory, 75},     {EDQUOT, Reason::full_directory, 75},
+    {EMLINK, Reason::full_directory, 75},     {ENAMETOOLONG, Reason::bad_name, 75},
+    {EILSEQ, Reason::bad_name, 75},           {EINVAL, Reason::bad_name, 75},
+    {EROFS, Reason::write_protected, 70},     {ENXIO, Reason::unit_unknown, 68},
+    {ENODEV, Reason::unit_unknown, 68},       {ENOMEDIUM, Reason::drive_not_ready, 71},
+    {EMEDIUMTYPE, Reason::media_unknown, 72}, {ETIMEDOUT, Reason::device_not_ready, 24},
+    {EIO, Reason::device_fault, 57},          {EOVERFLOW, Reason::other, 75},  // in no row
+};
+
+TEST_F(SystemCallFaults, EveryErrorNumberOfAnOpenReachesItsReasonAndItsError) {
+    for (const ErrnoCase& c : ERRNO_CASES) {
+        SCOPED_TRACE(c.error);
+        Game g;
+        g.os.failures.fail(Sys::open, 1, {c.error}, Times::from_then_on);
+        EXPECT_EQ(g.files.open(tickets, platform::Access::read_write).reason, c.reason);
+        EXPECT_EQ(g.calls.open(), c.raised);
+        EXPECT_EQ(g.table.open_count(), 0);
+        EXPECT_FALSE(fs::exists(tickets));
+    }
+}
+
+// A read refused by the device or the medium raises its fault; any other
+// refusal of a transfer is an access error. "Try again" is no refusal.
+TEST_F(SystemCallFaults, EveryErrorNumberOfAReadReachesItsError) {
+    zarvell::testing::write_file(tickets, std::string(8, '\0'));
+    for (const ErrnoCase& c : ERRNO_CASES) {
+        SCOPED_TRACE(c.error);
+        Game g;
+        ASSERT_EQ(g.calls.open(), 0);
+        g.os.failures.fail(Sys::pread, 1, {c.error});
+        const bool fault = platform::is_device_fault(c.reason) || c.reason == Reason::sharing_violation;
+        float value = 1;
+        EXPECT_EQ(g.calls.get(1, value), c.error == EAGAIN ? 0 : fault ? c.raised : 75);
+    }
+}
+
+// Each call the channels make, interrupted once: made again, and the game
+// sees nothing of it.
+TEST_F(SystemCallFaults, InterruptedCallsAreMadeAgain) {
+    struct Case {
+        const char* name;
+        Sys call;
+    };
+    const Case cases[] = {
+        {"zarvell.dat", Sys::open}, {"zarvell.dat", Sys::pread}, {"zarvell.dat", Sys::pwrite},
+        {"/dev/zero", Sys::open},   {"/dev/zero", Sys::read},    {"/dev/zero", Sys::write},
+    };
+    auto play = [](const char* name, Game& g) {
+        float value = 1;
+        const std::vector<int> errors = {g.calls.open(name), g.calls.put(1, 12.0f), g.calls.get(1, value)};
+        EXPECT_EQ(value, name[0] == '/' ? 0.0f : 12.0f);  // the device reads zeros
+        return errors;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " call " + std::to_string(static_cast<int>(c.call)));
+        int clean_calls = 0;
+        {
+            Game g;
+            EXPECT_EQ(play(c.name, g), (std::vector<int>{0, 0, 0}));
+            clean_calls = g.os.calls[c.call];
+        }
+        fs::remove(tickets);
+        Game g;
+        g.os.failures.fail(c.call, 1, {EINTR});
+        EXPECT_EQ(play(c.name, g), (std::vector<int>{0, 0, 0}));
+        EXPECT_GE(clean_calls, 1);
+        EXPECT_EQ(g.os.calls[c.call], clean_calls + 1);
+        EXPECT_TRUE(g.os.failures.fired());
+    }
+}
+
+// "Try again" from a device someone set non-blocking waits in poll for what
+// the transfer needs, an interrupted wait waits again, and the transfer is
+// made once more.
+TEST_F(SystemCallFaults, TryAgainWaitsForTheDeviceAndTransfersOnceMore) {
+    struct Case {
+        Sys call;
+        short waits_for;
+    };
+    for (const Case c : {Case{Sys::write, POLLOUT}, Case{Sys::read, POLLIN}}) {
+        SCOPED_TRACE(c.waits_for);
+        Game g;
+        ASSERT_EQ(g.calls.open("/dev/zero"), 0);
+        const int fd = g.table.find(1)->handle;
+        g.os.failures.fail(c.call, 1, {EAGAIN});
+        g.os.failures.fail(Sys::poll, 1, {EINTR});
+        float value = 1;
+        EXPECT_EQ(c.call == Sys::write ? g.calls.put(1, 1.0f) : g.calls.get(1, value), 0);
+        EXPECT_EQ(g.os.calls[c.call], 2);
+        ASSERT_EQ(g.os.polls.size(), 2u);
+        for (const pollfd& p : g.os.polls) {
+            EXPECT_EQ(p.fd, fd);
+            EXPECT_EQ(p.events, c.waits_for);
+        }
+    }
+}
+
+// The same with a real terminal: nothing to read yet on a non-blocking
+// device is a wait, not a sharing violation.
+TEST_F(SystemCallFaults, NonBlockingTerminalIsReadOnceItHasBytes) {
+    int master = -1;
+    int slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    Game g;
+    ASSERT_EQ(g.calls.open(ptsname(master)), 0);
+    const int handle = g.table.find(1)->handle;
+    ASSERT_EQ(fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) | O_NONBLOCK), 0);
+    const auto bytes = testing::bytes_of(12.0f);
+    std::thread late([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(write(master, bytes.data(), bytes.size()), 4);
+    });
+    float value = 0;
+    EXPECT_EQ(g.calls.get(1, value), 0);
+    late.join();
+    EXPECT_EQ(value, 12.0f);
+    EXPECT_GE(g.os.polls.size(), 1u);
+    g.table.close_all_channels();
+    close(slave);
+    close(master);
+}
+
+std::vector<std::uint8_t> pattern(std::size_t size) {
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>('a' + i % 26);
+    return bytes;
+}
+
+// A write that takes fewer bytes than it was given goes on with the rest,
+// in order and, at an offset, at the right place.
+TEST_F(SystemCallFaults, ShortWritesGoOnWithTheRest) {
+    const auto bytes = pattern(10);
+    for (const Times times : {Times::once, Times::from_then_on}) {
+        SCOPED_TRACE(static_cast<int>(times));
+        const std::size_t writes = times == Times::once ? 2 : 4;  // 3, then 7 or 3, 3, 1
+        {
+            FaultySystemCalls os;
+            int fds[2];
+            ASSERT_EQ(pipe(fds), 0);
+            os.failures.fail(Sys::write, 1, {0, 3}, times);
+            const auto w = platform::posix::write_all(fds[1], bytes);
+            std::vector<std::uint8_t> got(bytes.size());
+            EXPECT_EQ(read(fds[0], got.data(), got.size()), 10);
+            close(fds[0]);
+            close(fds[1]);
+            EXPECT_EQ(w.count, 10u);
+            EXPECT_EQ(w.error, 0);
+            EXPECT_EQ(got, bytes);
+            EXPECT_EQ(os.calls[Sys::write], static_cast<int>(writes));
+        }
+        zarvell::testing::write_file(tickets, "0123456789ABCDEF");
+        FaultySystemCalls os;
+        const int fd = open(tickets.c_str(), O_RDWR);
+        os.failures.fail(Sys::pwrite, 1, {0, 3}, times);
+        const auto w = platform::posix::write_all_at(fd, bytes, 4);
+        close(fd);
+        EXPECT_EQ(w.count, 10u);
+        EXPECT_EQ(zarvell::testing::read_file(tickets), "0123abcdefghijEF");
+        EXPECT_EQ(os.calls[Sys::pwrite], static_cast<int>(writes));
+    }
+}
+
+// Standard output redirected: a device or medium fault raises its error at
+// once; a closed pipe or a full disk loses the text and the game goes on.
+TEST(StandardOutputFaults, DeviceFaultsRaiseTheirErrorOthersAreLost) {
+    struct Case {
+        int error;
+        int raised;
+    };
+    for (const Case c : {Case{EIO, 57}, Case{ENOMEDIUM, 71}, Case{ETIMEDOUT, 24}, Case{EPIPE, 0}, Case{ENOSPC, 0}}) {
+        SCOPED_TRACE(c.error);
+        FaultySystemCalls os;
+        os.failures.fail(Sys::isatty, 1, {ENOTTY}, Times::from_then_on);
+        // Every write refused: nothing of the test reaches the real output.
+        os.failures.fail(Sys::write, 1, {c.error}, Times::from_then_on);
+        platform::posix::PosixStreams streams;
+        fakes::FakeDisplay display;
+        Console console{display, streams};
+        console.start_console();
+        ASSERT_TRUE(console.output_redirected());
+        EXPECT_EQ(testing::error_of([&] { console.print_text("LOTTERY", true); }), c.raised);
+        EXPECT_GE(os.calls[Sys::write], 1);
+    }
+}
+
+}  // namespace
+}  // namespace zarvell
