@@ -39,13 +39,16 @@ function sizes() {
   console.log(`${'wasm + script'.padEnd(14)} ${String(raw).padStart(9)} ${String(packed).padStart(9)}`);
 }
 
-// Seconds of one native run with the text as standard input, in a fresh folder.
-function nativeRun(input) {
+// Seconds of one native run with the text as standard input, in a fresh
+// folder; its output must hold `last`, or the clock was not the one meant.
+function nativeRun(input, last) {
   const dir = mkdtempSync(join(tmpdir(), 'zarvell-bench-'));
   const start = process.hrtime.bigint();
-  spawnSync(binary, [], { cwd: dir, input, env: { ...process.env, LD_PRELOAD: shim, ZARVELL_TEST_CLOCK: CLOCK } });
+  const run = spawnSync(binary, [], { cwd: dir, input,
+                                      env: { ...process.env, LD_PRELOAD: shim, ZARVELL_TEST_CLOCK: CLOCK } });
   const seconds = Number(process.hrtime.bigint() - start) / 1e9;
   rmSync(dir, { recursive: true });
+  if (!String(run.stdout).includes(last)) throw new Error(`the native run did not reach "${last}"`);
   return seconds;
 }
 
@@ -107,7 +110,7 @@ try {
   const native = [];
   for (let i = 0; i < RUNS; ++i) {
     web.push(await pageRound(browser, url));
-    native.push(nativeRun(`1\r${TICKETS}\r`) - nativeRun('1\r'));
+    native.push(nativeRun(`1\r${TICKETS}\r`, AFTER_ROUND) - nativeRun('1\r', AFTER_PRIZE));
   }
   const w = median(web);
   const n = median(native);
