@@ -5,74 +5,40 @@
 // The clock shim makes the draws known: a first round of one ticket wins the
 // prize (so that the balance covers 10^5 tickets), and in the measured round
 // no ticket wins, so every ticket is checked.
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "fakes/draw_schedule.h"
+#include "support/run_binary.h"
 
 namespace {
 
-struct Run {
-    double seconds = 0;
-    long peak_kib = 0;
-    std::string out;
-};
-
-std::string make_dir() {
-    std::string templ = "/tmp/zarvell-bench-XXXXXX";
-    if (!mkdtemp(templ.data())) std::exit(1);
-    return templ;
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using zarvell::testing::RunResult;
 
 // Runs a program in a fresh folder with the text as its standard input, its
 // output in a file, and the clock shim reading the given clock.
-Run run(const char* program, const char* arg, const std::string& input, const std::string& clock) {
-    const std::string dir = make_dir();
-    const std::string in_path = dir + "/input";
-    const std::string out_path = dir + "/output";
-    std::ofstream(in_path, std::ios::binary) << input;
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(120);
-        dup2(open(in_path.c_str(), O_RDONLY), 0);
-        dup2(open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-        setenv("LD_PRELOAD", ZARVELL_CLOCK_SHIM, 1);
-        setenv("ZARVELL_TEST_CLOCK", clock.c_str(), 1);
-        execl(program, program, arg, static_cast<char*>(nullptr));
-        _exit(121);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const auto end = std::chrono::steady_clock::now();
-    Run r{std::chrono::duration<double>(end - start).count(), usage.ru_maxrss, read_file(out_path)};
-    std::filesystem::remove_all(dir);
+RunResult run(const char* program, const char* arg, const std::string& input, const std::string& clock) {
+    zarvell::testing::RunOptions options;
+    options.cwd = zarvell::testing::make_temp_dir();
+    options.stdout_path = options.cwd + "/output";
+    options.program = program;
+    if (arg) options.args = {arg};
+    options.preload = ZARVELL_CLOCK_SHIM;
+    options.env = {{"ZARVELL_TEST_CLOCK", clock}};
+    options.timeout_ms = 600000;
+    RunResult r = zarvell::testing::run_binary(input, options);
+    r.out = zarvell::testing::read_file(options.stdout_path);
+    std::filesystem::remove_all(options.cwd);
     return r;
 }
 
-Run best_of(int times, const char* program, const char* arg, const std::string& input, const std::string& clock) {
-    Run best = run(program, arg, input, clock);
+RunResult best_of(int times, const char* program, const char* arg, const std::string& input, const std::string& clock) {
+    RunResult best = run(program, arg, input, clock);
     for (int i = 1; i < times; ++i) {
-        Run r = run(program, arg, input, clock);
+        RunResult r = run(program, arg, input, clock);
         if (r.seconds < best.seconds) best = std::move(r);
     }
     return best;
@@ -117,8 +83,8 @@ int main() {
         const std::string count = std::to_string(tickets);
         const std::string input = "1\r" + count + "\r";
         const std::string clock = losing_clock(input);
-        const Run game = best_of(5, ZARVELL_BINARY, nullptr, input, clock);
-        const Run base = best_of(5, ZARVELL_BASELINE, count.c_str(), "", clock);
+        const RunResult game = best_of(5, ZARVELL_BINARY, nullptr, input, clock);
+        const RunResult base = best_of(5, ZARVELL_BASELINE, count.c_str(), "", clock);
         std::printf("%-8ld %10.4f %12.4f %8.2f %10ld %10ld\n", tickets, game.seconds, base.seconds,
                     game.seconds / base.seconds, game.peak_kib, base.peak_kib);
         game_memory.push_back(game.peak_kib);

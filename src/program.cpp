@@ -51,7 +51,7 @@ int Program::run() {
     try {
         run_game(game);
     } catch (const ProgramEnd& end) {
-        return ender_.end_program(end.exit_code);
+        return ender_.end_with_code(end.exit_code);
     } catch (const BreakKey&) {
         return ender_.end_on_break();
     } catch (const KeyboardGone&) {

@@ -2,20 +2,17 @@
 
 #include <vector>
 
+#include "platform/bytes.h"
 #include "runtime/error_report.h"
+#include "runtime/line_break.h"
 #include "runtime/message_table.h"
 
 namespace zarvell {
 
 namespace {
 
-constexpr std::string_view LINE_BREAK = "\r\n";
 constexpr int ERROR_EXIT_CODE = 255;
 constexpr int HANG_UP_EXIT_CODE = 129;
-
-std::span<const std::uint8_t> bytes_of(std::string_view text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
 
 }  // namespace
 
@@ -25,7 +22,7 @@ ProgramEnder::ProgramEnder(Console& console, ChannelTable& channels, platform::P
 void ProgramEnder::write_system_text(std::string_view text) {
     if (console_.output_redirected()) {
         // Nothing is checked: the program is ending, and what is lost is lost.
-        platform_.streams.write_stdout(bytes_of(text));
+        platform_.streams.write_stdout(platform::bytes_of(text));
         return;
     }
     // On the screen the text goes through the console, so that its record of
@@ -34,9 +31,9 @@ void ProgramEnder::write_system_text(std::string_view text) {
     while (start <= text.size()) {
         const std::size_t brk = text.find(LINE_BREAK, start);
         const std::string_view part = text.substr(start, brk == std::string_view::npos ? std::string_view::npos : brk - start);
-        console_.put_text_to_screen(bytes_of(part));
+        console_.put_text_to_screen(platform::bytes_of(part));
         if (brk == std::string_view::npos) break;
-        console_.put_char_to_screen('\r');
+        console_.put_char_to_screen(CR);
         start = brk + LINE_BREAK.size();
     }
 }
@@ -47,7 +44,7 @@ void ProgramEnder::report(const RunTimeError& error) {
     write_system_text(report_text(error));
 }
 
-int ProgramEnder::end_program(int exit_code) {
+int ProgramEnder::end_with_code(int exit_code) {
     exit_code_ = exit_code;
     return end_sequence(false);
 }
@@ -63,7 +60,7 @@ int ProgramEnder::end_on_break() {
     return end_sequence(true);
 }
 
-int ProgramEnder::end_on_hang_up() { return end_program(HANG_UP_EXIT_CODE); }
+int ProgramEnder::end_on_hang_up() { return end_with_code(HANG_UP_EXIT_CODE); }
 
 void ProgramEnder::close_channels_reporting_failures() {
     // A channel whose close fails is released before its error is raised, so

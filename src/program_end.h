@@ -18,7 +18,8 @@ public:
     // Noted once at start: both standard streams are the console.
     void set_console_interactive(bool interactive) { console_interactive_ = interactive; }
 
-    int end_program(int exit_code);
+    // The normal end, and the hang-up's: nothing is reported.
+    int end_with_code(int exit_code);
     int end_on_error(const RunTimeError& error);
     int end_on_break();
     // The keyboard is gone: 128 + SIGHUP, as when the terminal's hang-up

@@ -5,23 +5,19 @@
 #include <vector>
 
 #include "numbers/number_text.h"
+#include "platform/bytes.h"
 #include "runtime/code_site.h"
 #include "runtime/device_fault_error.h"
+#include "runtime/line_break.h"
 #include "runtime/run_time_error.h"
 
 namespace zarvell {
 
 namespace {
 
-constexpr std::uint8_t CR = 13;
-constexpr std::uint8_t LF = 10;
 constexpr int MAX_FIELD = 255;  // the console's sizes are 8-bit fields
 
 bool is_line_break(std::uint8_t c) { return c == CR || c == LF; }
-
-std::span<const std::uint8_t> bytes_of(std::string_view text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
 
 }  // namespace
 
@@ -70,7 +66,7 @@ void Console::place_item(std::size_t length) {
 
 [[gnu::noinline]]
 void Console::print_text(std::string_view text, bool end) {
-    const CalledFrom called_from(__builtin_return_address(0));
+    ZARVELL_MARK_CALL();
     place_item(text.size());
     put_text(text);
     if (end) end_line();
@@ -78,7 +74,7 @@ void Console::print_text(std::string_view text, bool end) {
 
 [[gnu::noinline]]
 void Console::print_single(float x, bool end) {
-    const CalledFrom called_from(__builtin_return_address(0));
+    ZARVELL_MARK_CALL();
     const std::string item = format_single(x) + ' ';
     place_item(item.size());
     put_text(item);
@@ -93,8 +89,8 @@ void Console::put_char(std::uint8_t c) {
 
 void Console::put_text(std::string_view text) {
     if (text.empty()) return;
-    if (output_redirected_) stream_text(bytes_of(text));
-    else screen_text(bytes_of(text));
+    if (output_redirected_) stream_text(platform::bytes_of(text));
+    else screen_text(platform::bytes_of(text));
 }
 
 void Console::end_line() { put_char(CR); }

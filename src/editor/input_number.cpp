@@ -54,7 +54,7 @@ void put_chars(Console& console, std::string_view text) {
 [[gnu::noinline]]
 void input_number(Console& console, LineEditor& editor, const InputRequest& request,
                   std::span<float* const> targets) {
-    const CalledFrom called_from(__builtin_return_address(0));
+    ZARVELL_MARK_CALL();
     for (;;) {
         console.put_text(request.prompt);
         if (!request.no_question_mark) {

@@ -5,13 +5,14 @@
 #include <span>
 
 #include "console/function_key_line.h"
+#include "platform/bytes.h"
 
 namespace zarvell {
 
 namespace {
 
 std::span<const std::uint8_t> span_of(const std::string& text, int from, int to) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()) + from, static_cast<std::size_t>(to - from)};
+    return platform::bytes_of(text).subspan(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
 }
 
 }  // namespace

@@ -15,8 +15,6 @@ namespace {
 using platform::Access;
 using platform::Reason;
 
-constexpr std::int16_t NO_RECORD_LENGTH = -1;
-
 // The accesses an open tries, widest first, each after the last was denied.
 constexpr Access ACCESSES[] = {Access::read_write, Access::write_only, Access::read_only};
 
@@ -31,7 +29,7 @@ std::unique_ptr<FileChannel> make_channel_record() { return std::make_unique<Fil
 [[gnu::noinline]]
 void ChannelTable::open_channel(std::string_view name, std::int16_t number, std::int16_t record_length,
                                 std::uint16_t /*mode: binary access is the only one*/) {
-    const CalledFrom called_from(__builtin_return_address(0));
+    ZARVELL_MARK_CALL();
     if (static_cast<std::uint16_t>(number) >= 256) raise_error(52);
     if (name.empty()) raise_error(52);
     platform::ResolveResult resolved = files_.resolve(name);
@@ -121,7 +119,7 @@ void ChannelTable::advance(FileChannel& channel, std::size_t moved) {
 
 [[gnu::noinline]]
 void ChannelTable::put_at(std::int16_t number, std::int32_t position, std::span<const std::uint8_t> bytes) {
-    const CalledFrom called_from(__builtin_return_address(0));
+    ZARVELL_MARK_CALL();
     FileChannel& channel = channel_for_transfer(number, position);
     const platform::IoResult written = files_.write(channel.handle, bytes);
     if (written.reason != Reason::ok) raise_error(channel_error(transfer_request(channel), written.reason));
@@ -132,7 +130,7 @@ void ChannelTable::put_at(std::int16_t number, std::int32_t position, std::span<
 
 [[gnu::noinline]]
 void ChannelTable::get_at(std::int16_t number, std::int32_t position, std::span<std::uint8_t> bytes) {
-    const CalledFrom called_from(__builtin_return_address(0));
+    ZARVELL_MARK_CALL();
     FileChannel& channel = channel_for_transfer(number, position);
     const platform::IoResult read = files_.read(channel.handle, bytes);
     if (read.reason != Reason::ok) raise_error(channel_error(transfer_request(channel), read.reason));
@@ -144,7 +142,7 @@ void ChannelTable::get_at(std::int16_t number, std::int32_t position, std::span<
 
 [[gnu::noinline]]
 void ChannelTable::close_channels(std::span<const std::int16_t> numbers) {
-    const CalledFrom called_from(__builtin_return_address(0));
+    ZARVELL_MARK_CALL();
     if (numbers.empty()) {
         close_all_channels();
         return;

@@ -10,8 +10,9 @@
 
 namespace zarvell {
 
-constexpr std::uint8_t TICKET_CHANNEL = 1;
 constexpr std::uint16_t BINARY_MODE = 0x20;
+// The record length of an open that names none.
+constexpr std::int16_t NO_RECORD_LENGTH = -1;
 
 struct FileChannel {
     std::uint8_t number = 0;
@@ -19,7 +20,6 @@ struct FileChannel {
     std::int32_t position = 0;     // 0-based offset of the next transfer
     bool pointer_synced = false;   // the system's file pointer stands at `position`
     bool is_device = false;
-    std::uint16_t record_length = 1;
     std::string resolved_name;
 };
 

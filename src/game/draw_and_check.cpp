@@ -1,10 +1,9 @@
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <string_view>
 
 #include "game/game.h"
-#include "random/random_source.h"
+#include "game/ticket_file.h"
 #include "runtime/arithmetic.h"
 
 namespace zarvell {
@@ -12,7 +11,6 @@ namespace zarvell {
 namespace {
 
 constexpr double PRIZE = 100000.0;
-constexpr float POSITION_STEP = 4.0f;
 constexpr std::int16_t TICKET_CHANNELS[] = {TICKET_CHANNEL};
 
 void print_winning_line(Game& game) {
@@ -33,9 +31,9 @@ void read_ticket(Game& game) {
     GameState& s = game.state;
     for (float& number : s.ticket_numbers) {
         s.file_pos = single_add(s.file_pos, POSITION_STEP);
-        std::array<std::uint8_t, 4> bytes{};
+        NumberBytes bytes{};
         game.channels.get_at(TICKET_CHANNEL, to_int32(s.file_pos), bytes);
-        number = std::bit_cast<float>(bytes);
+        number = number_of_bytes(bytes);
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "editor/input_number.h"
 #include "game/game.h"
-#include "game/ticket_limit.h"
+#include "game/ticket_file.h"
 #include "runtime/arithmetic.h"
 #include "runtime/run_time_error.h"
 

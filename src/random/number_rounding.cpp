@@ -1,5 +1,4 @@
 #include <cstdint>
-#include <limits>
 
 #include "random/random_source.h"
 
@@ -27,19 +26,5 @@ Real floor_by_truncation(Real x, Real whole_from) {
 double floor_number(double x) { return floor_by_truncation<double, std::int64_t>(x, DOUBLE_WHOLE_FROM); }
 
 float floor_number(float x) { return floor_by_truncation<float, std::int32_t>(x, SINGLE_WHOLE_FROM); }
-
-std::int32_t to_int32(double x) {
-    using limits = std::numeric_limits<std::int32_t>;
-    if (x != x) return 0;
-    if (x >= static_cast<double>(limits::max())) return limits::max();
-    if (x <= static_cast<double>(limits::min())) return limits::min();
-    const auto whole = static_cast<std::int64_t>(x);
-    // Exact: x and its truncation lie within a factor of two of each other.
-    const double fraction = x - static_cast<double>(whole);
-    std::int64_t rounded = whole;
-    if (fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0)) ++rounded;
-    if (fraction < -0.5 || (fraction == -0.5 && (whole & 1) != 0)) --rounded;
-    return static_cast<std::int32_t>(rounded);
-}
 
 }  // namespace zarvell

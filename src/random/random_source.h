@@ -42,8 +42,5 @@ float number_from_value(float value);
 // rounding mode.
 double floor_number(double x);
 float floor_number(float x);
-// Rounds to the nearest whole number, ties to even. Values beyond the signed
-// 32-bit range saturate to its ends; NaN gives 0.
-std::int32_t to_int32(double x);
 
 }  // namespace zarvell

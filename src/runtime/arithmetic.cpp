@@ -1,6 +1,7 @@
 #include "runtime/arithmetic.h"
 
 #include <cmath>
+#include <limits>
 
 #include "runtime/code_site.h"
 #include "runtime/run_time_error.h"
@@ -20,21 +21,43 @@ float checked(float result) {
 
 [[gnu::noinline]]
 float single_add(float a, float b) {
-    const CalledFrom called_from(__builtin_return_address(0)); return checked(a + b); }
+    ZARVELL_MARK_CALL();
+    return checked(a + b);
+}
 
 [[gnu::noinline]]
 float single_sub(float a, float b) {
-    const CalledFrom called_from(__builtin_return_address(0)); return checked(a - b); }
+    ZARVELL_MARK_CALL();
+    return checked(a - b);
+}
 
 [[gnu::noinline]]
 float single_div(float a, float b) {
-    const CalledFrom called_from(__builtin_return_address(0));
+    ZARVELL_MARK_CALL();
     if (b == 0.0f) raise_error(a == 0.0f || std::isnan(a) ? 6 : 11);
     return checked(a / b);
 }
 
 [[gnu::noinline]]
 float to_single(double x) {
-    const CalledFrom called_from(__builtin_return_address(0)); return checked(static_cast<float>(x)); }
+    ZARVELL_MARK_CALL();
+    return checked(static_cast<float>(x));
+}
+
+// By integer conversion, which truncates toward zero whatever the rounding
+// direction, and exact comparisons.
+std::int32_t to_int32(double x) {
+    using limits = std::numeric_limits<std::int32_t>;
+    if (x != x) return 0;
+    if (x >= static_cast<double>(limits::max())) return limits::max();
+    if (x <= static_cast<double>(limits::min())) return limits::min();
+    const auto whole = static_cast<std::int64_t>(x);
+    // Exact: x and its truncation lie within a factor of two of each other.
+    const double fraction = x - static_cast<double>(whole);
+    std::int64_t rounded = whole;
+    if (fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0)) ++rounded;
+    if (fraction < -0.5 || (fraction == -0.5 && (whole & 1) != 0)) --rounded;
+    return static_cast<std::int32_t>(rounded);
+}
 
 }  // namespace zarvell

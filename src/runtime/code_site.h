@@ -35,3 +35,12 @@ private:
 };
 
 }  // namespace zarvell
+
+// The return address of the function this is written in: where its caller
+// goes on. A macro, as only the function's own body can ask for it.
+#define ZARVELL_RETURN_ADDRESS() __builtin_return_address(0)
+
+// Makes the enclosing operation's `CalledFrom` mark. The operation must be
+// [[gnu::noinline]], so that its return address lies in the game's code.
+#define ZARVELL_MARK_CALL() const ::zarvell::CalledFrom zarvell_called_from_(ZARVELL_RETURN_ADDRESS())
+

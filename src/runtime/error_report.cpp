@@ -1,12 +1,11 @@
 #include "runtime/error_report.h"
 
+#include "runtime/line_break.h"
 #include "runtime/message_table.h"
 
 namespace zarvell {
 
 namespace {
-
-constexpr std::string_view LINE_BREAK = "\r\n";
 
 void append_hex4(std::string& out, std::uintptr_t value) {
     constexpr char DIGITS[] = "0123456789ABCDEF";
@@ -28,7 +27,7 @@ std::string report_text(const RunTimeError& error) {
     std::string out(LINE_BREAK);
     out += message_text(error_class, error.number());
     if (error_class < START_UP_TEXTS) {
-        if (error_class < 0x94) out += message_text(REPORT_TEXTS, TEXT_IN);
+        if (error_class < LOCATED_IN_BELOW) out += message_text(REPORT_TEXTS, TEXT_IN);
         out += message_text(REPORT_TEXTS, TEXT_MODULE);
         out += MODULE_NAME;
         out += message_text(REPORT_TEXTS, TEXT_AT_ADDRESS);

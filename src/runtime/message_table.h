@@ -11,6 +11,9 @@ constexpr std::uint8_t REPORT_TEXTS = 0x80;
 constexpr std::uint8_t STACK_TEXTS = 0x90;
 constexpr std::uint8_t START_UP_TEXTS = 0x98;
 constexpr std::uint8_t START_UP_REPORTS = 0x9A;
+// A report of a class below this one says where the error arose as " in
+// module ..."; from here to START_UP_TEXTS as "module ..." alone.
+constexpr std::uint8_t LOCATED_IN_BELOW = 0x94;
 
 // Numbers of the texts of class REPORT_TEXTS.
 constexpr std::uint8_t TEXT_REDO_FROM_START = 0;

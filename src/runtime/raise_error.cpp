@@ -8,7 +8,7 @@ namespace zarvell {
 // place that failed.
 [[noreturn]] __attribute__((noinline)) void raise_error(std::uint8_t number) {
     const void* called_from = CalledFrom::current();
-    throw RunTimeError{number, code_site(called_from ? called_from : __builtin_return_address(0))};
+    throw RunTimeError{number, code_site(called_from ? called_from : ZARVELL_RETURN_ADDRESS())};
 }
 
 }  // namespace zarvell

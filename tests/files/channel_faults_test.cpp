@@ -175,7 +175,6 @@ TEST_F(Channels, ArgumentsAreTestedInTheirOrder) {
     }
     EXPECT_EQ(calls.open("zarvell.dat", 1, 32767), 0);
     EXPECT_EQ(calls.open("zarvell.dat", 2, 1), 0);
-    EXPECT_EQ(table.find(1)->record_length, 1);
     // The open number is tested before the record length.
     EXPECT_EQ(calls.open("zarvell.dat", 1, 0), 55);
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "files/channel_table.h"
+#include "game/ticket_file.h"
 #include "runtime/run_time_error.h"
 
 namespace zarvell::testing {
@@ -20,24 +21,22 @@ int error_of(Action&& action) {
     return 0;
 }
 
-inline std::array<std::uint8_t, 4> bytes_of(float value) { return std::bit_cast<std::array<std::uint8_t, 4>>(value); }
-
 // The channel operations as the game calls them, each giving its error number.
 struct ChannelCalls {
     ChannelTable& table;
 
-    int open(std::string_view name = "zarvell.dat", std::int16_t number = TICKET_CHANNEL,
-             std::int16_t record_length = -1) {
-        return error_of([&] { table.open_channel(name, number, record_length, BINARY_MODE); });
+    int open(std::string_view name = TICKET_FILE_NAME, std::int16_t number = TICKET_CHANNEL,
+             std::int16_t record_length = NO_RECORD_LENGTH) {
+        return error_of([&] { table.open_channel(name, number, record_length, TICKET_FILE_MODE); });
     }
     int put(std::int32_t position, float value, std::int16_t number = TICKET_CHANNEL) {
-        const auto bytes = bytes_of(value);
+        const NumberBytes bytes = bytes_of_number(value);
         return error_of([&] { table.put_at(number, position, bytes); });
     }
     int get(std::int32_t position, float& value, std::int16_t number = TICKET_CHANNEL) {
-        std::array<std::uint8_t, 4> bytes{0xEE, 0xEE, 0xEE, 0xEE};
+        NumberBytes bytes{0xEE, 0xEE, 0xEE, 0xEE};
         const int error = error_of([&] { table.get_at(number, position, bytes); });
-        value = std::bit_cast<float>(bytes);
+        value = number_of_bytes(bytes);
         return error;
     }
     int close(std::initializer_list<std::int16_t> numbers) {

@@ -27,7 +27,7 @@ TEST_F(Ends, TheNormalEndWritesNothingAwaitsNothingAndClosesEveryChannel) {
     start(false);
     channels.open_channel("zarvell.dat", 1, -1, BINARY_MODE);
     channels.open_channel("other.dat", 7, -1, BINARY_MODE);
-    EXPECT_EQ(ender.end_program(0), 0);
+    EXPECT_EQ(ender.end_with_code(0), 0);
     EXPECT_EQ(p.streams.out, "");
     EXPECT_EQ(channels.open_count(), 0);
     EXPECT_EQ(p.files.open_handles(), 0);
@@ -91,7 +91,7 @@ TEST_F(Ends, ACloseThatFailsAtTheEndIsReportedOnceAndTheRestAreClosed) {
     channels.open_channel("a.dat", 1, -1, BINARY_MODE);
     channels.open_channel("b.dat", 2, -1, BINARY_MODE);
     p.files.failures.fail(fakes::FsCall::close, 1, {platform::Reason::other});
-    EXPECT_EQ(ender.end_program(0), 255);
+    EXPECT_EQ(ender.end_with_code(0), 255);
     EXPECT_EQ(p.streams.out.find("\r\nPath/File access error in module ZARVELL  at address "), 0u);
     EXPECT_EQ(p.streams.out.find("Path/File", 10), std::string::npos);
     EXPECT_EQ(channels.open_count(), 0);

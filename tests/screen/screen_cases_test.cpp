@@ -8,7 +8,7 @@
 
 #include "support/pty_screen.h"
 #include "support/run_binary.h"
-#include "support/screen_case.h"
+#include "screen/screen_case.h"
 
 namespace zarvell::testing {
 

@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "support/run_binary.h"
+#include "support/temp_files.h"
 
 namespace zarvell::testing {
 
@@ -108,18 +108,23 @@ void PtyScreen::send(const std::string& bytes) {
     }
 }
 
+bool PtyScreen::read_output(std::chrono::milliseconds wait) {
+    pollfd p{master_, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(wait.count())) <= 0) return true;
+    char buf[4096];
+    const ssize_t n = read(master_, buf, sizeof buf);
+    if (n <= 0) return false;
+    feed(buf, static_cast<std::size_t>(n));
+    return true;
+}
+
 void PtyScreen::pump(std::chrono::milliseconds for_time) {
     const auto end = std::chrono::steady_clock::now() + for_time;
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            end - std::chrono::steady_clock::now()).count();
-        if (left <= 0) return;
-        pollfd p{master_, POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
-        char buf[4096];
-        const ssize_t n = read(master_, buf, sizeof buf);
-        if (n > 0) feed(buf, static_cast<std::size_t>(n));
-        else {
+            end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return;
+        if (!read_output(left)) {
             // The slave side closed: the process has ended or is ending.
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             return;

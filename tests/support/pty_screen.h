@@ -41,6 +41,9 @@ public:
     void send(const std::string& bytes);
     // Reads output for a while, feeding it to the emulator.
     void pump(std::chrono::milliseconds for_time);
+    // Feeds the emulator what the program writes within the wait, in one
+    // read at the most; false when its output has ended.
+    bool read_output(std::chrono::milliseconds wait);
     // Pumps until the predicate holds or the timeout passes; true if it held.
     bool wait_until(const std::function<bool()>& done,
                     std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));

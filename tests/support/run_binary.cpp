@@ -3,46 +3,54 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace zarvell::testing {
 
-std::string make_temp_dir() {
-    std::string templ = "/tmp/zarvell-test-XXXXXX";
-    if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
-    return templ;
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long ms_left(Clock::time_point deadline) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
 }
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+// A descriptor that becomes readable when the process ends, so that its end
+// is seen at once; -1 where the system has none.
+int end_descriptor(int pid) {
+#ifdef SYS_pidfd_open
+    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+#else
+    (void)pid;
+    return -1;
+#endif
 }
 
-void write_file(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
+}  // namespace
 
-RunResult run_binary(const std::string& input, const RunOptions& options) {
-    RunResult result;
-    result.cwd = options.cwd.empty() ? make_temp_dir() : options.cwd;
+StartedProgram start_program(const RunOptions& options, const std::string& cwd) {
+    // Everything the child needs is made before the fork.
+    std::vector<std::string> words{options.program.empty() ? std::string(ZARVELL_BINARY) : options.program};
+    words.insert(words.end(), options.args.begin(), options.args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
     int in_pipe[2];
     int out_pipe[2];
     if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0) throw std::runtime_error("pipe failed");
-    const pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
+    StartedProgram started;
+    started.started = Clock::now();
+    started.pid = fork();
+    if (started.pid < 0) throw std::runtime_error("fork failed");
+    if (started.pid == 0) {
         dup2(in_pipe[0], 0);
         if (options.stdout_path.empty()) {
             dup2(out_pipe[1], 1);
@@ -56,7 +64,7 @@ RunResult run_binary(const std::string& input, const RunOptions& options) {
         close(out_pipe[1]);
         // Detach from any terminal so the run is redirected on both sides.
         setsid();
-        if (chdir(result.cwd.c_str()) != 0) _exit(120);
+        if (chdir(cwd.c_str()) != 0) _exit(120);
         for (const auto& [k, v] : options.env) setenv(k.c_str(), v.c_str(), 1);
         if (!options.preload.empty()) setenv("LD_PRELOAD", options.preload.c_str(), 1);
         // Nothing of the test process reaches the game but its standard
@@ -64,49 +72,86 @@ RunResult run_binary(const std::string& input, const RunOptions& options) {
         // every run.
         close_range(3, ~0U, 0);
         if (options.child_setup) options.child_setup();
-        const char* program = options.program.empty() ? ZARVELL_BINARY : options.program.c_str();
-        execl(program, program, static_cast<char*>(nullptr));
+        execv(argv[0], argv.data());
         _exit(121);
     }
     close(in_pipe[0]);
     close(out_pipe[1]);
+    started.in_fd = in_pipe[1];
+    started.out_fd = out_pipe[0];
+    if (!options.stdout_path.empty()) {
+        close(started.out_fd);
+        started.out_fd = -1;
+    }
+    return started;
+}
+
+void await_end(const StartedProgram& program, Clock::time_point deadline, RunResult& result) {
+    int status = 0;
+    rusage usage{};
+    const int ended = end_descriptor(program.pid);
+    for (;;) {
+        if (wait4(program.pid, &status, WNOHANG, &usage) != 0) break;
+        const long left = ms_left(deadline);
+        if (left <= 0) {
+            result.timed_out = true;
+            kill(program.pid, SIGKILL);
+            wait4(program.pid, &status, 0, &usage);
+            break;
+        }
+        pollfd p{ended, POLLIN, 0};
+        if (ended < 0 || poll(&p, 1, static_cast<int>(left)) < 0) usleep(2000);
+    }
+    result.seconds = std::chrono::duration<double>(Clock::now() - program.started).count();
+    if (ended >= 0) close(ended);
+    result.peak_kib = usage.ru_maxrss;
+    if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+}
+
+RunResult run_binary(const std::string& input, const RunOptions& options) {
+    RunResult result;
+    result.cwd = options.cwd.empty() ? make_temp_dir() : options.cwd;
+    const StartedProgram program = start_program(options, result.cwd);
     signal(SIGPIPE, SIG_IGN);
     // Feed the input in the background of the poll loop, so large inputs and
     // outputs cannot block each other.
     std::size_t fed = 0;
-    int in_fd = in_pipe[1];
+    int in_fd = program.in_fd;
+    int out_fd = program.out_fd;
     fcntl(in_fd, F_SETFL, O_NONBLOCK);
     if (input.empty()) {
         close(in_fd);
         in_fd = -1;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.timeout_ms);
-    const auto read_from = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.stdout_read_delay_ms);
-    bool out_open = true;
-    if (options.close_stdout_reader) {
-        close(out_pipe[0]);
-        out_pipe[0] = -1;
-        out_open = false;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(options.timeout_ms);
+    const auto read_from = Clock::now() + std::chrono::milliseconds(options.stdout_read_delay_ms);
+    if (options.close_stdout_reader && out_fd >= 0) {
+        close(out_fd);
+        out_fd = -1;
     }
-    while (out_open) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now()).count();
+    while (out_fd >= 0) {
+        const long left = ms_left(deadline);
         if (left <= 0) {
             result.timed_out = true;
-            kill(pid, SIGKILL);
+            kill(program.pid, SIGKILL);
             break;
         }
-        const auto now = std::chrono::steady_clock::now();
-        const bool reading = now >= read_from;
-        const auto wait = reading ? left : std::min<long long>(left, std::chrono::duration_cast<std::chrono::milliseconds>(read_from - now).count() + 1);
+        const long until_read = ms_left(read_from);
+        const bool reading = until_read <= 0;
+        const long wait = reading ? left : std::min(left, until_read + 1);
         // A negative descriptor is left out of the poll.
-        pollfd fds[2] = {{reading ? out_pipe[0] : -1, POLLIN, 0}, {in_fd, POLLOUT, 0}};
+        pollfd fds[2] = {{reading ? out_fd : -1, POLLIN, 0}, {in_fd, POLLOUT, 0}};
         poll(fds, 2, static_cast<int>(wait));
         if (fds[0].revents) {
             char buf[65536];
-            const ssize_t n = read(out_pipe[0], buf, sizeof buf);
-            if (n > 0) result.out.append(buf, static_cast<std::size_t>(n));
-            else out_open = false;
+            const ssize_t n = read(out_fd, buf, sizeof buf);
+            if (n > 0) {
+                result.out.append(buf, static_cast<std::size_t>(n));
+            } else {
+                close(out_fd);
+                out_fd = -1;
+            }
         }
         if (in_fd >= 0 && fds[1].revents) {
             const ssize_t n = write(in_fd, input.data() + fed, input.size() - fed);
@@ -119,26 +164,15 @@ RunResult run_binary(const std::string& input, const RunOptions& options) {
         }
     }
     // Feed what is left of the input when nothing is read back.
-    while (in_fd >= 0 && fed < input.size() && std::chrono::steady_clock::now() < deadline) {
+    while (in_fd >= 0 && fed < input.size() && Clock::now() < deadline) {
         const ssize_t n = write(in_fd, input.data() + fed, input.size() - fed);
         if (n > 0) fed += static_cast<std::size_t>(n);
         else if (n < 0 && errno != EAGAIN) break;
         else usleep(1000);
     }
     if (in_fd >= 0) close(in_fd);
-    if (out_pipe[0] >= 0) close(out_pipe[0]);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            result.timed_out = true;
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            break;
-        }
-        usleep(2000);
-    }
-    if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+    if (out_fd >= 0) close(out_fd);
+    await_end(program, deadline, result);
     return result;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "support/temp_files.h"
 
 namespace zarvell::testing {
 
@@ -12,6 +15,7 @@ struct RunOptions {
     std::map<std::string, std::string> env;   // added to the environment
     std::string preload;                      // a library for LD_PRELOAD
     std::string program;                      // empty: the game binary
+    std::vector<std::string> args;            // the arguments after the program's name
     int timeout_ms = 20000;
     bool close_stdout_reader = false;         // the pipe's reader goes away at once
     int stdout_read_delay_ms = 0;             // the pipe's reader starts this late
@@ -38,15 +42,26 @@ struct RunResult {
     int signal = 0;
     bool timed_out = false;
     std::string cwd;       // where it ran
+    double seconds = 0;    // from the start of the process to its end
+    long peak_kib = 0;     // its peak resident memory
 };
 
 // Runs the game binary with the bytes as its standard input (a pipe that is
 // closed after them) and waits for it, killing it after the timeout.
 RunResult run_binary(const std::string& input, const RunOptions& options = {});
 
-// A new empty folder under the system's temporary folder.
-std::string make_temp_dir();
-std::string read_file(const std::string& path);
-void write_file(const std::string& path, const std::string& bytes);
+// A program started on its own, detached from any terminal, with a pipe on
+// its standard input and one on its standard output (unless that goes to
+// `stdout_path`). The caller writes and reads them, then ends it.
+struct StartedProgram {
+    int pid = -1;
+    int in_fd = -1;    // the write end of its standard input
+    int out_fd = -1;   // the read end of its standard output, or -1
+    std::chrono::steady_clock::time_point started;
+};
+StartedProgram start_program(const RunOptions& options, const std::string& cwd);
+// Waits for the program to end, killing it at the deadline, and notes how it
+// ended, its time and its memory in the result. Closes nothing.
+void await_end(const StartedProgram& program, std::chrono::steady_clock::time_point deadline, RunResult& result);
 
 }  // namespace zarvell::testing

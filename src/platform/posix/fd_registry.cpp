@@ -4,20 +4,19 @@
 
 #include <csignal>
 
+#include "platform/posix/signal_state.h"
 #include "platform/posix/system_calls.h"
 
 namespace zarvell::platform::posix {
 
 namespace {
-// A slot holds fd + 1, so the zero-initialised table is empty from the first
-// instant, before any constructor has run.
-volatile std::sig_atomic_t slots[FD_REGISTRY_CAPACITY];
+// A slot holds fd + 1.
 constexpr std::sig_atomic_t FREE = 0;
 }  // namespace
 
 bool register_fd(int fd) {
     if (fd < 0) return false;
-    for (auto& slot : slots) {
+    for (auto& slot : signal_state.fd_slots) {
         if (slot == FREE) {
             slot = fd + 1;
             return true;
@@ -27,7 +26,7 @@ bool register_fd(int fd) {
 }
 
 void unregister_fd(int fd) {
-    for (auto& slot : slots) {
+    for (auto& slot : signal_state.fd_slots) {
         if (slot == fd + 1) {
             slot = FREE;
             return;
@@ -36,7 +35,7 @@ void unregister_fd(int fd) {
 }
 
 void close_registered_fds() {
-    for (auto& slot : slots) {
+    for (auto& slot : signal_state.fd_slots) {
         const int fd = slot - 1;
         if (fd < 0) continue;
         slot = FREE;

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "platform/posix/fd_registry.h"
+#include "platform/posix/signal_state.h"
 #include "platform/posix/signals.h"
 #include "platform/posix/system_calls.h"
 #include "platform/posix/terminal_modes.h"
@@ -39,10 +40,7 @@ constexpr Handled handled[] = {
     {SIGPIPE, Kind::ignore}, {SIGXFSZ, Kind::ignore},
 };
 constexpr std::size_t HANDLED = sizeof handled / sizeof handled[0];
-
-// The dispositions as the program found them; read by the crash handler.
-struct sigaction noted_actions[HANDLED];
-bool installed[HANDLED];
+static_assert(HANDLED == HANDLED_SIGNALS, "the noted dispositions have one place per handled signal");
 
 std::size_t index_of(int sig) {
     for (std::size_t i = 0; i < HANDLED; ++i) {
@@ -65,7 +63,7 @@ void on_terminate(int sig) {
 void on_crash(int sig) {
     give_terminal_back_from_signal();
     const std::size_t i = index_of(sig);
-    struct sigaction before = noted_actions[i];
+    struct sigaction before = signal_state.noted_actions[i];
     if (before.sa_handler == SIG_IGN) before.sa_handler = SIG_DFL;
     system_calls().sigaction(sig, &before, nullptr);
     system_calls().raise(sig);
@@ -97,17 +95,17 @@ Handler handler_of(Kind kind) {
 
 void install(std::size_t i) {
     const Handled& h = handled[i];
-    installed[i] = false;
-    if (system_calls().sigaction(h.signal, nullptr, &noted_actions[i]) != 0) return;
+    signal_state.installed[i] = false;
+    if (system_calls().sigaction(h.signal, nullptr, &signal_state.noted_actions[i]) != 0) return;
     // Someone who started the program with a signal ignored (nohup, a
     // background job) keeps it so; a crash is always seen to.
-    if (h.kind != Kind::crash && noted_actions[i].sa_handler == SIG_IGN) return;
+    if (h.kind != Kind::crash && signal_state.noted_actions[i].sa_handler == SIG_IGN) return;
     struct sigaction action{};
     action.sa_handler = handler_of(h.kind);
     sigemptyset(&action.sa_mask);
     // No SA_RESTART: a read waiting for a key returns at the break.
     action.sa_flags = h.kind == Kind::crash ? static_cast<int>(SA_RESETHAND) : 0;
-    installed[i] = system_calls().sigaction(h.signal, &action, nullptr) == 0;
+    signal_state.installed[i] = system_calls().sigaction(h.signal, &action, nullptr) == 0;
 }
 
 }  // namespace
@@ -132,8 +130,8 @@ void PosixProcess::restore() {
     started_ = false;
     release_terminal();
     for (std::size_t i = 0; i < HANDLED; ++i) {
-        if (installed[i]) system_calls().sigaction(handled[i].signal, &noted_actions[i], nullptr);
-        installed[i] = false;
+        if (signal_state.installed[i]) system_calls().sigaction(handled[i].signal, &signal_state.noted_actions[i], nullptr);
+        signal_state.installed[i] = false;
     }
 }
 

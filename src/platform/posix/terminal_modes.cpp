@@ -9,6 +9,7 @@
 #include <csignal>
 #include <string_view>
 
+#include "platform/posix/signal_state.h"
 #include "platform/posix/system_calls.h"
 #include "platform/posix/write_all.h"
 #include "platform/terminal/ecma48.h"
@@ -18,22 +19,6 @@ namespace zarvell::platform::posix {
 namespace {
 
 namespace ecma48 = terminal::ecma48;
-
-struct NotedTerminal {
-    int fd = -1;
-    dev_t device = 0;
-    termios original{};
-    termios raw{};
-};
-
-// Written at start before the handlers exist, read by them afterwards.
-NotedTerminal noted[2];
-volatile std::sig_atomic_t noted_count = 0;
-volatile std::sig_atomic_t held = 0;
-volatile std::sig_atomic_t display_fd = -1;
-volatile std::sig_atomic_t display_used = 0;
-volatile std::sig_atomic_t cursor_hidden = 0;
-volatile std::sig_atomic_t cursor_shape = 0;
 
 // Keys keep their meaning: no line editing, echo or signals from the
 // terminal; Enter arrives as 13; Ctrl-S and Ctrl-Q reach the program; one
@@ -53,8 +38,9 @@ void write_text(int fd, std::string_view bytes) {
 }
 
 void apply(bool raw) {
-    for (int i = 0; i < noted_count; ++i) {
-        system_calls().tcsetattr(noted[i].fd, TCSANOW, raw ? &noted[i].raw : &noted[i].original);
+    for (int i = 0; i < signal_state.noted_count; ++i) {
+        const NotedTerminal& t = signal_state.noted[i];
+        system_calls().tcsetattr(t.fd, TCSANOW, raw ? &t.raw : &t.original);
     }
 }
 
@@ -63,66 +49,70 @@ void write_cursor_state() {
     // 0, then hidden if it was: nothing is built that could allocate.
     std::array<char, ecma48::TERMINAL_SHAPE_CURSOR.size()> shape{};
     ecma48::TERMINAL_SHAPE_CURSOR.copy(shape.data(), shape.size());
-    shape[ecma48::CSI.size()] = static_cast<char>('0' + cursor_shape % 10);
-    if (cursor_shape != ecma48::TERMINAL_SHAPE) write_text(display_fd, {shape.data(), shape.size()});
-    if (cursor_hidden) write_text(display_fd, ecma48::HIDE_CURSOR);
+    shape[ecma48::CSI.size()] = static_cast<char>('0' + signal_state.cursor_shape % 10);
+    const int fd = signal_state.display_fd;
+    if (signal_state.cursor_shape != ecma48::TERMINAL_SHAPE) write_text(fd, {shape.data(), shape.size()});
+    if (signal_state.cursor_hidden) write_text(fd, ecma48::HIDE_CURSOR);
 }
 
 }  // namespace
 
 void note_terminal(int fd) {
-    if (fd < 0 || system_calls().isatty(fd) != 1 || noted_count >= 2) return;
+    if (fd < 0 || system_calls().isatty(fd) != 1 || signal_state.noted_count >= NOTED_TERMINALS) return;
     struct stat st{};
     if (system_calls().fstat(fd, &st) != 0) return;
-    for (int i = 0; i < noted_count; ++i) {
-        if (noted[i].device == st.st_rdev) return;  // the same terminal twice
+    for (int i = 0; i < signal_state.noted_count; ++i) {
+        if (signal_state.noted[i].device == st.st_rdev) return;  // the same terminal twice
     }
-    NotedTerminal& t = noted[noted_count];
+    NotedTerminal& t = signal_state.noted[signal_state.noted_count];
     if (system_calls().tcgetattr(fd, &t.original) != 0) return;
     t.fd = fd;
     t.device = st.st_rdev;
     t.raw = raw_mode_of(t.original);
-    noted_count = noted_count + 1;
+    signal_state.noted_count = signal_state.noted_count + 1;
 }
 
-void note_display_fd(int fd) { display_fd = fd; }
+void note_display_fd(int fd) { signal_state.display_fd = fd; }
 
 void take_terminal() {
-    held = 1;
+    signal_state.held = 1;
     apply(true);
 }
 
 void release_terminal() {
-    held = 0;
+    signal_state.held = 0;
     apply(false);
-    noted_count = 0;
-    if (display_fd >= 0 && display_used && (cursor_hidden || cursor_shape != 0)) {
-        write_text(display_fd, ecma48::CURSOR_AS_FOUND);
+    signal_state.noted_count = 0;
+    const bool cursor_changed = signal_state.cursor_hidden || signal_state.cursor_shape != 0;
+    if (signal_state.display_fd >= 0 && signal_state.display_used && cursor_changed) {
+        write_text(signal_state.display_fd, ecma48::CURSOR_AS_FOUND);
     }
-    cursor_hidden = 0;
-    cursor_shape = 0;
+    signal_state.cursor_hidden = 0;
+    signal_state.cursor_shape = 0;
 }
 
 void give_terminal_back_from_signal() {
     const int saved = errno;
     apply(false);
-    if (display_fd >= 0 && display_used) write_text(display_fd, ecma48::SCREEN_AS_FOUND);
+    if (signal_state.display_fd >= 0 && signal_state.display_used) {
+        write_text(signal_state.display_fd, ecma48::SCREEN_AS_FOUND);
+    }
     errno = saved;
 }
 
 void retake_terminal() {
-    if (!held) return;
+    if (!signal_state.held) return;
     const int saved = errno;
     apply(true);
-    if (display_fd >= 0 && display_used) write_cursor_state();
+    if (signal_state.display_fd >= 0 && signal_state.display_used) write_cursor_state();
     errno = saved;
 }
 
-void note_display_used() { display_used = 1; }
+void note_display_used() { signal_state.display_used = 1; }
 
 void note_cursor(bool hidden, int shape) {
-    cursor_hidden = hidden ? 1 : 0;
-    cursor_shape = shape;
+    signal_state.cursor_hidden = hidden ? 1 : 0;
+    signal_state.cursor_shape = shape;
 }
 
 }  // namespace zarvell::platform::posix

@@ -20,6 +20,7 @@
 #include "files/channel_helpers.h"
 #include "support/late_reader.h"
 #include "support/run_binary.h"
+#include "support/temp_files.h"
 
 namespace zarvell {
 namespace {

@@ -181,7 +181,7 @@ TEST_F(SystemCallFaults, NonBlockingTerminalIsReadOnceItHasBytes) {
     ASSERT_EQ(g.calls.open(ptsname(master)), 0);
     const int handle = g.table.find(1)->handle;
     ASSERT_EQ(fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) | O_NONBLOCK), 0);
-    const auto bytes = testing::bytes_of(12.0f);
+    const auto bytes = bytes_of_number(12.0f);
     std::thread late([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         EXPECT_EQ(write(master, bytes.data(), bytes.size()), 4);

@@ -1,4 +1,4 @@
-#include "support/screen_case.h"
+#include "screen/screen_case.h"
 
 #include <algorithm>
 #include <filesystem>

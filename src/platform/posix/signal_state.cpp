@@ -1,0 +1,7 @@
+#include "platform/posix/signal_state.h"
+
+namespace zarvell::platform::posix {
+
+constinit SignalState signal_state{};
+
+}  // namespace zarvell::platform::posix

@@ -1,0 +1,69 @@
+#pragma once
+#include <sys/types.h>
+#include <termios.h>
+
+#include <csignal>
+#include <cstddef>
+
+#include "platform/posix/fd_registry.h"
+
+namespace zarvell::platform::posix {
+
+// Signals the process handles (the table in posix_process.cpp).
+inline constexpr std::size_t HANDLED_SIGNALS = 19;
+// Terminals noted: standard input and the display, when they differ.
+inline constexpr int NOTED_TERMINALS = 2;
+
+struct NotedTerminal {
+    int fd = -1;
+    dev_t device = 0;
+    termios original{};
+    termios raw{};
+};
+
+// Everything the signal handlers may touch, in one place. A handler may run
+// between any two instructions of the program, so each field is a
+// `volatile std::sig_atomic_t`, a fixed array of them, or one written only
+// before the handlers are installed (or while they are being put back) and
+// read by them afterwards. Nothing here allocates or locks. Constant
+// initialised: valid before any constructor has run.
+struct SignalState {
+    // signals.cpp: set by the SIGINT handler, taken at the next read of input.
+    volatile std::sig_atomic_t break_requested = 0;
+    // signals.cpp: the break's wake pipe, read end and write end; -1 until
+    // made. The handler writes one byte to the write end.
+    volatile std::sig_atomic_t wake_read = -1;
+    volatile std::sig_atomic_t wake_write = -1;
+
+    // fd_registry.cpp: each slot holds a descriptor + 1, 0 when free, so the
+    // zero-initialised table is empty from the first instant.
+    volatile std::sig_atomic_t fd_slots[FD_REGISTRY_CAPACITY] = {};
+
+    // terminal_modes.cpp: the terminals' modes as found and as run, noted
+    // at start before the handlers exist; `noted_count` of them are valid.
+    NotedTerminal noted[NOTED_TERMINALS] = {};
+    volatile std::sig_atomic_t noted_count = 0;
+    // terminal_modes.cpp: the program holds the terminals in raw mode, so a
+    // resume after a stop takes them again.
+    volatile std::sig_atomic_t held = 0;
+    // terminal_modes.cpp: where the bytes that give the screen back go; -1
+    // for none.
+    volatile std::sig_atomic_t display_fd = -1;
+    // terminal_modes.cpp: the display has written something, so the screen
+    // has something to give back.
+    volatile std::sig_atomic_t display_used = 0;
+    // terminal_modes.cpp: the cursor as the display last set it: hidden, and
+    // its DECSCUSR shape (0: the terminal's default).
+    volatile std::sig_atomic_t cursor_hidden = 0;
+    volatile std::sig_atomic_t cursor_shape = 0;
+
+    // posix_process.cpp: the dispositions as the program found them, noted
+    // as each handler is installed; the crash handler passes a signal on to
+    // its own. `installed` marks the ones to put back at the end.
+    struct sigaction noted_actions[HANDLED_SIGNALS] = {};
+    bool installed[HANDLED_SIGNALS] = {};
+};
+
+extern SignalState signal_state;
+
+}  // namespace zarvell::platform::posix
