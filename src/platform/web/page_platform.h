@@ -14,12 +14,15 @@ public:
     PagePlatform& operator=(const PagePlatform&) = delete;
 
     Platform view();
-    // Tells the page the run is over, once the storage holds every byte.
-    void finish(int exit_code);
+    // Writes the storage through once more at the end of the run.
+    void finish();
 
 private:
     struct Services;
     std::unique_ptr<Services> services_;
 };
+
+// Tells the page the run is over, with its exit code.
+void tell_run_ended(int exit_code);
 
 }  // namespace zarvell::platform::web
