@@ -187,18 +187,25 @@ test('after the end the page plays again, below what the screen showed, on the s
     assert.deepEqual(await storedFile(page), played);
   }));
 
-test('the address in the report of an error is the same in every run', () =>
+test('the address in the report of an error is the same in every run, and tells the failing calls apart', () =>
   withGame('', async (page) => {
-    await refuseStorage(page);
     const report = async () => {
       await type(page, '1\r');
       await STEPS.wait(page, 'Hit any key to return to system');
-      return (await page.evaluate(screen)).rows.find((r) => r.includes(' at address '));
+      return (await page.evaluate(screen)).rows.find((r) => r.includes(' at address ')).split(' at address ')[1];
     };
-    const first = await report();
-    assert.match(first, / at address [0-9A-F]{4}:[0-9A-F]{4}$/);
+    await refuseStorage(page);
+    const open = await report();
+    assert.match(open, /^[0-9A-F]{4}:[0-9A-F]{4}$/);
     await reloadGame(page);
-    assert.equal(await report(), first);
+    assert.equal(await report(), open);
+    // The close of the round fails instead.
+    await inStorage(page, 'fs.rmdir(`${folder}/${file}`);');
+    await reloadGame(page);
+    await page.evaluate(() => {
+      window.zarvell.storage().syncfs = (populate, done) => done(new Error('QuotaExceededError'));
+    });
+    assert.notEqual(await report(), open);
   }));
 
 test('storage that IndexedDB refuses to write fails the close with a device error', () =>
