@@ -77,6 +77,10 @@ void play_step(PtyScreen& screen, const CaseStep& step) {
         const int columns = static_cast<int>(cells.size());
         EXPECT_TRUE(screen.wait_until([&] { return reverse_cells(screen, row, columns) == cells; }, CHECK_TIME))
             << "row " << row << " has " << reverse_cells(screen, row, columns);
+    } else if (step.verb == "bells") {
+        const int bells = number_at(a, pos);
+        EXPECT_TRUE(screen.wait_until([&] { return screen.bells() == bells; }, CHECK_TIME))
+            << "the bell rang " << screen.bells() << " times";
     } else if (step.verb == "running") {
         EXPECT_FALSE(screen.exited());
     } else if (step.verb == "exit") {

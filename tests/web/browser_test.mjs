@@ -45,7 +45,8 @@ function screen() {
     for (let c = 0; c < terminal.cols; ++c) cells += line.getCell(c).isInverse() ? 'r' : '.';
     reverse.push(cells);
   }
-  return { rows, reverse, cursor: [buffer.cursorY + 1, buffer.cursorX + 1], exitCode: window.zarvell.state.exitCode };
+  return { rows, reverse, cursor: [buffer.cursorY + 1, buffer.cursorX + 1], exitCode: window.zarvell.state.exitCode,
+           bells: window.bells };
 }
 
 // Polls the screen until `holds` says yes; fails with what it showed last.
@@ -84,6 +85,7 @@ const STEPS = {
     const [, n, cells] = a.match(/^(\d+) (.*)$/);
     return until(page, (s) => s.reverse[n - 1].slice(0, cells.length) === cells, `row ${n}'s cells are not ${cells}`);
   },
+  bells: (page, a) => until(page, (s) => s.bells === Number(a), `the bell did not ring ${a} times in all`),
   running: async (page) => assert.equal((await page.evaluate(screen)).exitCode, null, 'the game has ended'),
   exit: (page, a) => until(page, (s) => s.exitCode === Number(a), `no end with exit code ${a}`),
 };
@@ -97,6 +99,10 @@ async function withGame(clock, body) {
   page.on('pageerror', (e) => errors.push(e.message));
   try {
     await page.goto(site);
+    await page.evaluate(() => {
+      window.bells = 0;
+      window.zarvell.terminal.onBell(() => { window.bells += 1; });
+    });
     await STEPS.wait(page, ASK);
     await body(page);
     assert.deepEqual(errors, []);
