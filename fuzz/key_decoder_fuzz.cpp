@@ -1,7 +1,8 @@
 // Feeds terminal bytes to the key decoder, with the wait for the rest of a
 // sequence running out now and then. Checks the form of every key, that a
-// timeout leaves nothing begun, and that bytes without Esc or UTF-8 are
-// keys one for one.
+// timeout leaves nothing begun, and that bytes without UTF-8, and without
+// an Esc that a sequence's '[' or 'O' follows, are keys one for one (Esc
+// before any other byte is Esc, then that key: no key is Alt with another).
 #include <cstdint>
 #include <vector>
 
@@ -24,8 +25,9 @@ void take_keys(KeyDecoder& decoder, std::vector<Key>& keys) {
     }
 }
 
-// What a byte that starts nothing is as a key.
+// What a byte that starts nothing is as a key; Esc among them.
 Key plain_key(std::uint8_t byte, std::uint8_t erase) {
+    if (byte == ESC) return {ESC, 0};
     if (erase != 0 && byte == erase) return {8, 0};
     if (byte == 0) return {0, 0x03};
     return {byte, 0};
@@ -47,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 2; i < size; ++i) {
         decoder.feed(data[i]);
         ++fed;
-        plain = plain && data[i] != ESC && data[i] < 0x80;
+        const bool starts_sequence = data[i] == ESC && i + 1 < size && (data[i + 1] == '[' || data[i + 1] == 'O');
+        plain = plain && !starts_sequence && data[i] < 0x80;
         take_keys(decoder, keys);
         if (every != 0 && fed % every == 0) {
             decoder.timeout();
@@ -60,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ++timeouts;
     require(!decoder.incomplete(), "a timeout completes what was begun");
     take_keys(decoder, keys);
-    // A byte gives at most the key it ends and a key of its own; a timeout one.
+    // A byte gives at most the key it ends and a key of its own; a timeout
+    // after ESC [ or ESC O gives two for those two bytes.
     require(keys.size() <= 2 * fed + timeouts, "no more keys than bytes and timeouts can make");
     if (plain) {
         require(keys.size() == fed, "plain bytes are one key each");
