@@ -94,13 +94,16 @@ TEST(TerminalScreen, OutputStartsMidRowBehindAPromptAndTheProbeLeavesNoTrace) {
     probe.quit();
 }
 
-TEST(TerminalScreen, OnATerminalThatIsNotUtf8OnlyAsciiIsWritten) {
+TEST(TerminalScreen, OnATerminalThatIsNotUtf8TheLatin1GlyphsAreWrittenAndTheRestAsAQuestionMark) {
     PtyScreen::Options options = before("one\r\n");
     options.utf8 = false;
     Probe probe(options);
     ASSERT_TRUE(probe.ready());
     EXPECT_EQ(probe.screen().row(2), "probe ready");
-    EXPECT_EQ(probe.screen().row(3), "G:????");
+    // libvterm shows bytes above ASCII with their top bit dropped when it is
+    // not in UTF-8, so the bytes are looked at: e acute is 0xE9 there.
+    EXPECT_NE(probe.screen().raw_output().find("G:?\xe9??"), std::string::npos);
+    EXPECT_EQ(probe.screen().row(3), "G:?i??");
     probe.quit();
 }
 

@@ -24,6 +24,13 @@ PtyScreen::Options fixed_draws(const std::string& start_command = "\"$GAME\"") {
     return options;
 }
 
+int times_shown(const PtyScreen& screen, const std::string& text) {
+    const std::string all = screen.screen_text();
+    int n = 0;
+    for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++n;
+    return n;
+}
+
 void end_with_break(PtyScreen& screen) {
     screen.send("\x03");
     ASSERT_TRUE(screen.wait_for_text("Hit any key"));
@@ -39,6 +46,28 @@ TEST(TypedKeys, EscTypedAheadOfAKeyIsEscThenThatKey) {
     screen.send("9\x1b" "5\r");
     ASSERT_TRUE(screen.wait_for_text("money: $ 4995")) << screen.screen_text();
     EXPECT_EQ(screen.bells(), 0);
+    end_with_break(screen);
+}
+
+TEST(TypedKeys, OnALatin1TerminalEveryByteAboveAsciiIsATypedCharacter) {
+    PtyScreen::Options options = fixed_draws();
+    options.utf8 = false;
+    PtyScreen screen(options);
+    ASSERT_TRUE(screen.wait_for_text(ASK));
+    // 1, e acute, 2: three characters, so the line is refused.
+    screen.send("1\xe9" "2");
+    // The echo is the same byte (libvterm shows it with its top bit dropped).
+    ASSERT_TRUE(screen.wait_until([&] { return screen.raw_output().find("1\xe9" "2") != std::string::npos; }))
+        << screen.screen_text();
+    screen.send("\r");
+    ASSERT_TRUE(screen.wait_for_text("Redo from start"));
+    // A byte the code page has no character for is typed all the same.
+    screen.send("1\xa4" "2\r");
+    ASSERT_TRUE(screen.wait_until([&] { return times_shown(screen, "Redo from start") == 2; }))
+        << screen.screen_text();
+    EXPECT_EQ(screen.bells(), 0);
+    screen.send("2\r");
+    ASSERT_TRUE(screen.wait_for_text("money: $ 4998")) << screen.screen_text();
     end_with_break(screen);
 }
 

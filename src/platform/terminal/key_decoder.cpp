@@ -181,6 +181,10 @@ void KeyDecoder::ground(std::uint8_t byte) {
         held_.clear();
         return;
     }
+    if (byte >= 0x80 && !utf8_) {
+        push({cp437_of_latin1(byte), 0});
+        return;
+    }
     if (byte >= 0xC2 && byte <= 0xF4) {
         // The lead byte of a UTF-8 character: its length, its first bits.
         continuation_left_ = byte < 0xE0 ? 1 : byte < 0xF0 ? 2 : 3;

@@ -50,6 +50,7 @@ CellPosition TerminalDisplay::ask_start_cursor() {
     if (!at) return fallback;
     const CellPosition start{std::clamp(at->row, 1, rows_), std::clamp(at->column, 1, columns_)};
     utf8_ = probe_utf8(start);
+    input_.set_utf8(utf8_);
     return start;
 }
 
@@ -86,7 +87,7 @@ void TerminalDisplay::move_to(CellPosition at) { pending_ += ecma48::cursor_to(a
 void TerminalDisplay::put_char(std::uint8_t c) {
     if (c >= 0x20 && c < 0x7F) pending_ += static_cast<char>(c);
     else if (utf8_) append_utf8(pending_, unicode_of_cp437(c));
-    else pending_ += '?';
+    else pending_ += static_cast<char>(latin1_of_cp437(c).value_or('?'));
 }
 
 void TerminalDisplay::put_run(CellPosition at, std::span<const std::uint8_t> chars, CellStyle style) {

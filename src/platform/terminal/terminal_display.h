@@ -10,8 +10,8 @@ namespace zarvell::platform::terminal {
 
 // The display as a terminal that understands ECMA-48/VT100 sequences. What
 // the program is told to show is gathered and written in one request at
-// `flush`. Characters are code page 437: on a UTF-8 terminal each is written
-// as its glyph; on any other, only ASCII is written and the rest as '?'.
+// `flush`. Characters are code page 437, written as their glyphs: in UTF-8 on
+// a UTF-8 terminal; on any other in ISO-8859-1, '?' for a glyph it lacks.
 class TerminalDisplay : public Display {
 public:
     // input: where the terminal's answers arrive, through the same device.

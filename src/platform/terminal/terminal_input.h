@@ -30,12 +30,18 @@ public:
     // and takes it out of the kept bytes.
     std::optional<CellPosition> await_position_report(int timeout_ms);
 
+    // The terminal's character set as the display found it: UTF-8, or else
+    // ISO-8859-1. Keys are decoded in it as the display writes in it.
+    bool utf8() const { return utf8_; }
+    void set_utf8(bool utf8) { utf8_ = utf8; }
+
 private:
     std::optional<CellPosition> take_position_report();
 
     TerminalTransport& device_;
     std::string bytes_;
-    int unanswered_ = 0;  // reports given up on, which may still come
+    int unanswered_ = 0;
+    bool utf8_ = false;  // reports given up on, which may still come
 };
 
 }  // namespace zarvell::platform::terminal

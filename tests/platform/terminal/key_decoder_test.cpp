@@ -172,6 +172,16 @@ TEST(KeyDecoder, BrokenUtf8IsOneBellKeyAndTheNextByteCounts) {
     EXPECT_EQ(decode("\xc3\xa9\xc3\xa9"), (std::vector<Key>{{0x82, 0}, {0x82, 0}}));
 }
 
+TEST(KeyDecoder, OnALatin1TerminalEveryByteAboveAsciiIsOneTypedCharacter) {
+    KeyDecoder d;
+    d.set_utf8(false);
+    EXPECT_EQ(decode(d, "1\xe9" "2"), (std::vector<Key>{{'1', 0}, {0x82, 0}, {'2', 0}}));
+    // UTF-8 is two characters there; a byte without a glyph is typed as itself.
+    EXPECT_EQ(decode(d, "\xc3\xa9\xa4\x80"), (std::vector<Key>{{0xC3, 0}, {0xA9, 0}, {0xA4, 0}, {0x80, 0}}));
+    // Sequences are the same.
+    EXPECT_EQ(decode(d, "\x1b[D"), (std::vector<Key>{ext(0x4B)}));
+}
+
 TEST(KeyDecoder, TheEraseCharacterIsBackspaceAnd127IsDelOtherwise) {
     KeyDecoder erase_127(127);
     EXPECT_EQ(decode(erase_127, "\x7f\x08"), (std::vector<Key>{{8, 0}, {8, 0}}));

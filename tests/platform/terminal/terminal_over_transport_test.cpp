@@ -104,8 +104,9 @@ TEST(TerminalOverTransport, KeysTypedBeforeAnAnswerStayAndALateAnswerNeverBecome
     EXPECT_FALSE(t.display.utf8());
     EXPECT_EQ(t.device.written(),
               "\x1b[6n" "\x1b[?1049h" "\x1b[2;38H" "\xc3\xa9" "\x1b[6n" "\x1b[2;38H" "\x1b[2X" "\x1b[?1049l" "\x1b[2;40H");
-    t.device.script = {{InputWait::bytes, "d"}};
-    EXPECT_EQ(t.keys(), "abcd");
+    // Keys are then read as the display writes: ISO-8859-1, e acute one byte.
+    t.device.script = {{InputWait::bytes, "d\xe9"}};
+    EXPECT_EQ(t.keys(), "abcd\x82");
 
     Terminal late;
     late.device.script = {{InputWait::closed, ""}, {InputWait::bytes, "x\x1b[7;1Ry"}};
