@@ -24,6 +24,9 @@ inline constexpr std::string_view RESET_SCROLL_REGION = "\x1b[r";
 inline constexpr std::string_view SAVE_CURSOR = "\x1b" "7";
 inline constexpr std::string_view RESTORE_CURSOR = "\x1b" "8";
 
+// SGR 0: the terminal's default colours and no attributes, whatever the
+// shell left set; erasing and scrolling blank cells in these too.
+inline constexpr std::string_view DEFAULT_RENDITION = "\x1b[0m";
 // SGR 7 and 27: the key line's reverse video, on and off.
 inline constexpr std::string_view REVERSE_VIDEO = "\x1b[7m";
 inline constexpr std::string_view NORMAL_VIDEO = "\x1b[27m";

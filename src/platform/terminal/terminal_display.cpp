@@ -70,6 +70,7 @@ bool TerminalDisplay::probe_utf8(CellPosition at) {
     if (columns_ < 3) return false;
     const bool aside = at.column > columns_ - 2;
     const CellPosition probe{at.row, std::min(at.column, columns_ - 2)};
+    begin_drawing();
     if (aside) pending_ += ecma48::ALTERNATE_SCREEN;
     move_to(probe);
     pending_ += ecma48::UTF8_PROBE;
@@ -90,7 +91,16 @@ void TerminalDisplay::put_char(std::uint8_t c) {
     else pending_ += static_cast<char>(latin1_of_cp437(c).value_or('?'));
 }
 
+// Characters and blank rows are in the default colours, not in those the
+// shell left set: they are reset once, before anything is drawn or scrolled.
+void TerminalDisplay::begin_drawing() {
+    if (drawn_) return;
+    drawn_ = true;
+    pending_ += ecma48::DEFAULT_RENDITION;
+}
+
 void TerminalDisplay::put_run(CellPosition at, std::span<const std::uint8_t> chars, CellStyle style) {
+    begin_drawing();
     move_to(at);
     if (style == CellStyle::reverse) pending_ += ecma48::REVERSE_VIDEO;
     for (const std::uint8_t c : chars) put_char(c);
@@ -98,6 +108,7 @@ void TerminalDisplay::put_run(CellPosition at, std::span<const std::uint8_t> cha
 }
 
 void TerminalDisplay::scroll_up(int first_row, int last_row) {
+    begin_drawing();
     // A scroll region keeps the rows outside the band where they are.
     pending_ += ecma48::scroll_region(first_row, last_row);
     move_to({last_row, 1});

@@ -34,6 +34,7 @@ public:
 private:
     void move_to(CellPosition at);
     void put_char(std::uint8_t c);
+    void begin_drawing();
     CellPosition ask_start_cursor();
     std::optional<CellPosition> ask_cursor();
     bool probe_utf8(CellPosition at);
@@ -43,6 +44,7 @@ private:
     int columns_ = 80;
     int rows_ = 25;
     bool utf8_ = false;
+    bool drawn_ = false;  // the default rendition was set
     int shape_ = 0;  // the cursor shape set last (DECSCUSR), 0: the terminal's own
     std::optional<CellPosition> start_;
     std::string pending_;

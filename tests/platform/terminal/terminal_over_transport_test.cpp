@@ -86,7 +86,7 @@ TEST(TerminalOverTransport, TheStartIsAskedThenUtf8IsProbedWhereTheOutputBegins)
     EXPECT_EQ(t.display.start_cursor().row, 3);
     EXPECT_EQ(t.display.start_cursor().column, 5);
     EXPECT_TRUE(t.display.utf8());
-    EXPECT_EQ(t.device.written(), "\x1b[6n" "\x1b[3;5H" "\xc3\xa9" "\x1b[6n" "\x1b[3;5H" "\x1b[2X" "\x1b[3;5H");
+    EXPECT_EQ(t.device.written(), "\x1b[6n" "\x1b[0m" "\x1b[3;5H" "\xc3\xa9" "\x1b[6n" "\x1b[3;5H" "\x1b[2X" "\x1b[3;5H");
     EXPECT_EQ(t.device.answer_modes, (std::vector<bool>{true, false}));
     // A code page character is written as its glyph.
     const std::uint8_t block[] = {0xDB};
@@ -103,7 +103,7 @@ TEST(TerminalOverTransport, KeysTypedBeforeAnAnswerStayAndALateAnswerNeverBecome
     EXPECT_EQ(t.display.start_cursor().column, 40);
     EXPECT_FALSE(t.display.utf8());
     EXPECT_EQ(t.device.written(),
-              "\x1b[6n" "\x1b[?1049h" "\x1b[2;38H" "\xc3\xa9" "\x1b[6n" "\x1b[2;38H" "\x1b[2X" "\x1b[?1049l" "\x1b[2;40H");
+              "\x1b[6n" "\x1b[0m" "\x1b[?1049h" "\x1b[2;38H" "\xc3\xa9" "\x1b[6n" "\x1b[2;38H" "\x1b[2X" "\x1b[?1049l" "\x1b[2;40H");
     // Keys are then read as the display writes: ISO-8859-1, e acute one byte.
     t.device.script = {{InputWait::bytes, "d\xe9"}};
     EXPECT_EQ(t.keys(), "abcd\x82");
@@ -124,7 +124,8 @@ TEST(TerminalOverTransport, AnUnaskableTerminalIsNotAskedAndShowsAsciiOnly) {
     const std::uint8_t text[] = {'F', '1', 0xDB};
     t.display.put_run({25, 1}, text, CellStyle::reverse);
     t.display.flush();
-    EXPECT_EQ(t.device.written(), "\x1b[25;1H\x1b[7mF1?\x1b[27m");
+    // The shell's colours are reset before the first thing drawn, once.
+    EXPECT_EQ(t.device.written(), "\x1b[0m" "\x1b[25;1H\x1b[7mF1?\x1b[27m");
 }
 
 TEST(TerminalOverTransport, ScrollingAndTheCursorAreOneWriteEachFlushAndTheCursorIsNoted) {
@@ -138,7 +139,7 @@ TEST(TerminalOverTransport, ScrollingAndTheCursorAreOneWriteEachFlushAndTheCurso
     t.display.bell();
     t.display.flush();
     ASSERT_EQ(t.device.writes.size(), 1u);
-    EXPECT_EQ(t.device.writes[0], "\x1b[2;9r\x1b[9;1H\x1b" "D\x1b[r" "\x1b[3;40H" "\x1b[2 q\x1b[?25h" "\x1b[?25l"
+    EXPECT_EQ(t.device.writes[0], "\x1b[0m" "\x1b[2;9r\x1b[9;1H\x1b" "D\x1b[r" "\x1b[3;40H" "\x1b[2 q\x1b[?25h" "\x1b[?25l"
                                   "\x1b[4 q\x1b[?25h" "\x1b[0 q\x1b[?25h" "\a");
     using Note = ScriptedTransport::CursorNote;
     EXPECT_EQ(t.device.cursor_notes, (std::vector<Note>{{false, 2}, {true, 2}, {false, 4}, {false, 0}}));
