@@ -43,11 +43,12 @@ inline constexpr int BLOCK_SHAPE = 2;
 inline constexpr std::string_view SHAPE_FINAL = " q";
 inline constexpr std::string_view TERMINAL_SHAPE_CURSOR = "\x1b[0 q";
 
-// The alternate screen (xterm), where the UTF-8 probe can be written when
-// the main screen has no room for it.
+// The alternate screen (xterm), where the UTF-8 probe is written so that the
+// screen keeps every cell.
 inline constexpr std::string_view ALTERNATE_SCREEN = "\x1b[?1049h";
 inline constexpr std::string_view MAIN_SCREEN = "\x1b[?1049l";
-// ECH 2: blanks the two cells the probe took.
+// ECH 2: blanks the two cells the probe took, where there is no alternate
+// screen.
 inline constexpr std::string_view ERASE_TWO_CELLS = "\x1b[2X";
 // A two-byte UTF-8 character (é): one column on a UTF-8 terminal, two on
 // any other.

@@ -61,23 +61,23 @@ std::optional<CellPosition> TerminalDisplay::ask_cursor() {
 }
 
 // A two-byte UTF-8 character moves a UTF-8 terminal's cursor by one column
-// and any other's by two. It is written where the output will begin anyway,
-// then erased. Nearer the right edge than that it would have to stand left of
-// the start, over what is shown there; it is written on the alternate screen
-// instead, which leaves the screen as it was (a terminal without one shows it
-// in place, and loses those two cells).
+// and any other's by two. It is written on the alternate screen (xterm, tmux,
+// screen, libvterm), so that no cell of the screen changes, wherever the
+// cursor stands. A terminal without one shows it in place: there it stands
+// where the output begins (as far from the right edge as it needs) and is
+// erased in the default colours, so at most two cells are lost, and only
+// those the game would write next except on the bottom row.
 bool TerminalDisplay::probe_utf8(CellPosition at) {
     if (columns_ < 3) return false;
-    const bool aside = at.column > columns_ - 2;
     const CellPosition probe{at.row, std::min(at.column, columns_ - 2)};
     begin_drawing();
-    if (aside) pending_ += ecma48::ALTERNATE_SCREEN;
+    pending_ += ecma48::ALTERNATE_SCREEN;
     move_to(probe);
     pending_ += ecma48::UTF8_PROBE;
     const std::optional<CellPosition> after = ask_cursor();
     move_to(probe);
     pending_ += ecma48::ERASE_TWO_CELLS;
-    if (aside) pending_ += ecma48::MAIN_SCREEN;
+    pending_ += ecma48::MAIN_SCREEN;
     move_to(at);
     flush();
     return after && after->row == probe.row && after->column == probe.column + 1;

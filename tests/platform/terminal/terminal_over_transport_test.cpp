@@ -80,13 +80,14 @@ struct Terminal {
     }
 };
 
-TEST(TerminalOverTransport, TheStartIsAskedThenUtf8IsProbedWhereTheOutputBegins) {
+TEST(TerminalOverTransport, TheStartIsAskedThenUtf8IsProbedOnTheAlternateScreenWhereTheOutputBegins) {
     Terminal t;
     t.device.script = {{InputWait::bytes, "\x1b[3;5R"}, {InputWait::bytes, "\x1b[3;6R"}};
     EXPECT_EQ(t.display.start_cursor().row, 3);
     EXPECT_EQ(t.display.start_cursor().column, 5);
     EXPECT_TRUE(t.display.utf8());
-    EXPECT_EQ(t.device.written(), "\x1b[6n" "\x1b[0m" "\x1b[3;5H" "\xc3\xa9" "\x1b[6n" "\x1b[3;5H" "\x1b[2X" "\x1b[3;5H");
+    EXPECT_EQ(t.device.written(), "\x1b[6n" "\x1b[0m" "\x1b[?1049h" "\x1b[3;5H" "\xc3\xa9" "\x1b[6n" "\x1b[3;5H" "\x1b[2X"
+                                 "\x1b[?1049l" "\x1b[3;5H");
     EXPECT_EQ(t.device.answer_modes, (std::vector<bool>{true, false}));
     // A code page character is written as its glyph.
     const std::uint8_t block[] = {0xDB};
@@ -97,7 +98,7 @@ TEST(TerminalOverTransport, TheStartIsAskedThenUtf8IsProbedWhereTheOutputBegins)
 
 TEST(TerminalOverTransport, KeysTypedBeforeAnAnswerStayAndALateAnswerNeverBecomesKeys) {
     Terminal t;
-    // Near the right edge the probe goes to the alternate screen; a cursor
+    // Near the right edge the probe stands as far left as it needs; a cursor
     // moved by two columns is no UTF-8 terminal.
     t.device.script = {{InputWait::bytes, "ab\x1b[2;40R"}, {InputWait::bytes, "c\x1b[2;40R"}};
     EXPECT_EQ(t.display.start_cursor().column, 40);
