@@ -33,6 +33,20 @@ volatile std::sig_atomic_t display_used = 0;
 volatile std::sig_atomic_t cursor_hidden = 0;
 volatile std::sig_atomic_t cursor_shape = 0;
 
+// Two copies: the one in use stays whole while the other is written, and the
+// switch is one store, so a handler never sees half of a change.
+struct HandBack {
+    std::array<char, 128> bytes{};
+    std::size_t size = 0;
+};
+HandBack hand_back[2];
+volatile std::sig_atomic_t hand_back_in_use = 0;
+
+std::string_view current_hand_back() {
+    const HandBack& h = hand_back[hand_back_in_use];
+    return {h.bytes.data(), h.size};
+}
+
 // Keys keep their meaning: no line editing, echo or signals from the
 // terminal; Enter arrives as 13; Ctrl-S and Ctrl-Q reach the program; one
 // byte completes a read. Output processing stays as it was.
@@ -102,9 +116,9 @@ void release_terminal() {
     held = 0;
     apply(false);
     noted_count = 0;
-    if (display_fd >= 0 && display_used && (cursor_hidden || cursor_shape != 0)) {
-        write_all(display_fd, ecma48::CURSOR_AS_FOUND);
-    }
+    // What the display did not give back itself (it gives back at its end).
+    if (display_fd >= 0 && display_used) write_all(display_fd, current_hand_back());
+    note_hand_back({});
     cursor_hidden = 0;
     cursor_shape = 0;
 }
@@ -112,7 +126,10 @@ void release_terminal() {
 void give_terminal_back_from_signal() {
     const int saved = errno;
     apply(false);
-    if (display_fd >= 0 && display_used) write_all(display_fd, ecma48::SCREEN_AS_FOUND);
+    if (display_fd >= 0 && display_used) {
+        write_all(display_fd, ecma48::WHOLE_SCREEN_SCROLLS);
+        write_all(display_fd, current_hand_back());
+    }
     errno = saved;
 }
 
@@ -125,6 +142,14 @@ void retake_terminal() {
 }
 
 void note_display_used() { display_used = 1; }
+
+void note_hand_back(std::string_view bytes) {
+    const int spare = 1 - hand_back_in_use;
+    HandBack& h = hand_back[spare];
+    // Longer than any hand-back; cut rather than lost.
+    h.size = bytes.copy(h.bytes.data(), h.bytes.size());
+    hand_back_in_use = spare;
+}
 
 void note_cursor(bool hidden, int shape) {
     cursor_hidden = hidden ? 1 : 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 
 namespace zarvell::platform::posix {
 
@@ -33,5 +34,9 @@ void retake_terminal();
 // again. shape: the DECSCUSR number, 0 for the terminal's default.
 void note_display_used();
 void note_cursor(bool hidden, int shape);
+// The bytes that give the screen back (the display's cursor as found, the
+// rows it owns cleared), written at an end, by a signal or the normal one.
+// Kept for the handlers without anything they would have to build.
+void note_hand_back(std::string_view bytes);
 
 }  // namespace zarvell::platform::posix

@@ -84,4 +84,6 @@ terminal::TerminalSize TtyTransport::size() {
 
 void TtyTransport::note_cursor(bool hidden, int shape) { posix::note_cursor(hidden, shape); }
 
+void TtyTransport::note_hand_back(std::string_view bytes) { posix::note_hand_back(bytes); }
+
 }  // namespace zarvell::platform::posix

@@ -23,6 +23,7 @@ public:
     void set_answer_mode(bool on) override;
     terminal::TerminalSize size() override;
     void note_cursor(bool hidden, int shape) override;
+    void note_hand_back(std::string_view bytes) override;
 
     // The terminal's erase character as it was before the program started.
     std::uint8_t erase_character() const { return erase_; }

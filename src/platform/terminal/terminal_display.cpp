@@ -1,6 +1,7 @@
 #include "platform/terminal/terminal_display.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/terminal/code_page_437.h"
 #include "platform/terminal/ecma48.h"
@@ -46,7 +47,13 @@ CellPosition TerminalDisplay::ask_start_cursor() {
     const CellPosition fallback{rows_, 1};
     if (!device_.can_ask()) return fallback;
     AnswerMode mode(device_);
+    // The shape is asked with the position, and answered first or not at all,
+    // so a terminal that cannot tell costs no wait of its own.
+    pending_ += ecma48::ASK_CURSOR_SHAPE;
+    input_.expect_shape_report();
     const std::optional<CellPosition> at = ask_cursor();
+    found_shape_ = input_.shape_report().value_or(ecma48::TERMINAL_SHAPE);
+    shape_ = found_shape_;
     if (!at) return fallback;
     const CellPosition start{std::clamp(at->row, 1, rows_), std::clamp(at->column, 1, columns_)};
     utf8_ = probe_utf8(start);
@@ -124,20 +131,64 @@ void TerminalDisplay::set_cursor(CellPosition at) {
 
 void TerminalDisplay::show_cursor(CursorShape shape) {
     shape_ = shape == CursorShape::block ? ecma48::BLOCK_SHAPE : ecma48::UNDERLINE_SHAPE;
+    hidden_ = false;
     pending_ += ecma48::cursor_shape(shape_);
     pending_ += ecma48::SHOW_CURSOR;
     device_.note_cursor(false, shape_);
+    note_hand_back();
 }
 
 void TerminalDisplay::hide_cursor() {
+    hidden_ = true;
     pending_ += ecma48::HIDE_CURSOR;
     device_.note_cursor(true, shape_);
+    note_hand_back();
 }
 
 void TerminalDisplay::restore_cursor() {
-    pending_ += ecma48::CURSOR_AS_FOUND;
-    shape_ = ecma48::TERMINAL_SHAPE;
+    // All of it, even what seems unchanged.
+    clear_owned_row(pending_);
+    cursor_as_found(pending_);
+    hidden_ = false;
+    shape_ = found_shape_;
+    owned_row_ = 0;
     device_.note_cursor(false, shape_);
+    note_hand_back();
+}
+
+void TerminalDisplay::own_row(int row, bool owned) {
+    owned_row_ = owned ? row : 0;
+    note_hand_back();
+}
+
+// Left on the screen, the key line would scroll up into the shell's output;
+// the cursor gets the shape the terminal said it had, or its own default.
+std::string TerminalDisplay::hand_back() const {
+    std::string bytes;
+    clear_owned_row(bytes);
+    if (hidden_ || shape_ != found_shape_) cursor_as_found(bytes);
+    return bytes;
+}
+
+void TerminalDisplay::clear_owned_row(std::string& out) const {
+    if (owned_row_ == 0) return;
+    out += ecma48::SAVE_CURSOR;
+    out += ecma48::DEFAULT_RENDITION;
+    out += ecma48::cursor_to(owned_row_, 1);
+    out += ecma48::ERASE_ROW;
+    out += ecma48::RESTORE_CURSOR;
+}
+
+void TerminalDisplay::cursor_as_found(std::string& out) const {
+    out += ecma48::cursor_shape(found_shape_);
+    out += ecma48::SHOW_CURSOR;
+}
+
+void TerminalDisplay::note_hand_back() {
+    std::string bytes = hand_back();
+    if (bytes == noted_hand_back_) return;
+    noted_hand_back_ = std::move(bytes);
+    device_.note_hand_back(noted_hand_back_);
 }
 
 void TerminalDisplay::bell() { pending_ += ecma48::BELL; }

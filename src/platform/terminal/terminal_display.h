@@ -26,6 +26,7 @@ public:
     void show_cursor(CursorShape shape) override;
     void hide_cursor() override;
     void restore_cursor() override;
+    void own_row(int row, bool owned) override;
     void bell() override;
     void flush() override;
 
@@ -38,6 +39,10 @@ private:
     CellPosition ask_start_cursor();
     std::optional<CellPosition> ask_cursor();
     bool probe_utf8(CellPosition at);
+    std::string hand_back() const;
+    void clear_owned_row(std::string& out) const;
+    void cursor_as_found(std::string& out) const;
+    void note_hand_back();
 
     TerminalTransport& device_;
     TerminalInput& input_;
@@ -46,6 +51,10 @@ private:
     bool utf8_ = false;
     bool drawn_ = false;  // the default rendition was set
     int shape_ = 0;  // the cursor shape set last (DECSCUSR), 0: the terminal's own
+    int found_shape_ = 0;  // the shape at start, 0 when the terminal did not tell
+    bool hidden_ = false;
+    int owned_row_ = 0;    // 0: none
+    std::string noted_hand_back_;
     std::optional<CellPosition> start_;
     std::string pending_;
 };
