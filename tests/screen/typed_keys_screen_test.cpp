@@ -49,6 +49,27 @@ TEST(TypedKeys, EscTypedAheadOfAKeyIsEscThenThatKey) {
     end_with_break(screen);
 }
 
+TEST(TypedKeys, EnterTypedBeforeTheGameTakesTheTerminalIsEnter) {
+    // The terminal is still cooked while the shell sleeps: it echoes the
+    // keys and makes LF of Enter; the game must still see 3 and Enter.
+    PtyScreen screen(fixed_draws("sleep 0.5; exec \"$GAME\""));
+    screen.send("3\r");
+    ASSERT_TRUE(screen.wait_for_text("money: $ 4997")) << screen.screen_text();
+    end_with_break(screen);
+}
+
+TEST(TypedKeys, KeysTypedAheadAsLinesAndAPartialLineKeepTheirOrder) {
+    PtyScreen screen(fixed_draws("sleep 0.5; exec \"$GAME\""));
+    // A refused line, a purchase, and the start of a line still being typed.
+    screen.send("x\r2\r1");
+    ASSERT_TRUE(screen.wait_for_text("money: $ 4998")) << screen.screen_text();
+    ASSERT_TRUE(screen.wait_for_text("Redo from start"));
+    ASSERT_TRUE(screen.wait_for_text("tickets? 1"));
+    screen.send("\r");
+    ASSERT_TRUE(screen.wait_for_text("money: $ 4997")) << screen.screen_text();
+    end_with_break(screen);
+}
+
 TEST(TypedKeys, OnALatin1TerminalEveryByteAboveAsciiIsATypedCharacter) {
     PtyScreen::Options options = fixed_draws();
     options.utf8 = false;

@@ -40,7 +40,7 @@ struct PosixPlatform::Services {
     PosixStreams streams;
     PosixClock clock;
     PosixFileSystem files;
-    PosixProcess process{stdin_terminal_fd(), terminal_fd()};
+    PosixProcess process{stdin_terminal_fd(), terminal_fd(), tty};
 };
 
 PosixPlatform::PosixPlatform() : services_(std::make_unique<Services>()) {}

@@ -1,5 +1,6 @@
 #include "platform/posix/terminal_modes.h"
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -59,6 +60,30 @@ termios raw_mode_of(const termios& t) {
     return r;
 }
 
+// A byte of a cooked line as it was typed, the input translations undone
+// (the terminal turns CR into LF, and LF into CR, before anything else).
+char as_typed(char c, tcflag_t iflag) {
+    if (c == '\n' && (iflag & ICRNL) && !(iflag & IGNCR)) return '\r';
+    if (c == '\r' && (iflag & INLCR) && (iflag & (ICRNL | IGNCR))) return '\n';
+    return c;
+}
+
+// What a terminal holds that can be read without waiting: in canonical mode
+// only complete lines (one a read), a line still being typed stays.
+std::string read_typed_ahead(const NotedTerminal& t) {
+    std::string lines;
+    for (;;) {
+        pollfd p{t.fd, POLLIN, 0};
+        if (::poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) break;
+        char buf[256];
+        const ssize_t n = ::read(t.fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // 0: an end-of-file character, which types nothing
+        for (ssize_t i = 0; i < n; ++i) lines += as_typed(buf[i], t.original.c_iflag);
+    }
+    return lines;
+}
+
 void write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -72,6 +97,7 @@ void write_all(int fd, std::string_view bytes) {
     }
 }
 
+// TCSANOW: what was typed stays to be read.
 void apply(bool raw) {
     for (int i = 0; i < noted_count; ++i) {
         ::tcsetattr(noted[i].fd, TCSANOW, raw ? &noted[i].raw : &noted[i].original);
@@ -107,9 +133,14 @@ void note_terminal(int fd) {
 
 void note_display_fd(int fd) { display_fd = fd; }
 
-void take_terminal() {
+std::string take_terminal(int keys_fd) {
+    std::string typed;
+    for (int i = 0; i < noted_count; ++i) {
+        if (noted[i].fd == keys_fd) typed = read_typed_ahead(noted[i]);
+    }
     held = 1;
     apply(true);
+    return typed;
 }
 
 void release_terminal() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 namespace zarvell::platform::posix {
@@ -16,8 +17,12 @@ void note_terminal(int fd);
 // back; -1 for none.
 void note_display_fd(int fd);
 
-// Puts the noted terminals in raw input mode and holds them.
-void take_terminal();
+// Puts the noted terminals in raw input mode and holds them. Keys already
+// typed keep their meaning and order: nothing is flushed, and what keys_fd
+// holds readable (a cooked terminal: its complete lines) is read first and
+// returned as typed (an Enter the terminal made LF is CR again); a line still
+// being typed stays, and reads as typed in raw mode.
+std::string take_terminal(int keys_fd);
 // The normal end: gives the noted modes back, and the cursor when the display
 // left it hidden or shaped, then forgets them. Safe to call again.
 void release_terminal();

@@ -33,6 +33,11 @@ void TtyTransport::write(std::string_view bytes) {
 }
 
 InputWait TtyTransport::read(std::string& into, int timeout_ms, bool wake_on_break) {
+    if (!typed_ahead_.empty()) {
+        into += typed_ahead_;
+        typed_ahead_.clear();
+        return InputWait::bytes;
+    }
     if (input_fd_ < 0) return InputWait::closed;
     pollfd p[2] = {{input_fd_, POLLIN, 0}, {wake_on_break ? break_wake_fd() : -1, POLLIN, 0}};
     const int ready = ::poll(p, 2, timeout_ms);
@@ -49,6 +54,7 @@ InputWait TtyTransport::read(std::string& into, int timeout_ms, bool wake_on_bre
 }
 
 void TtyTransport::discard_input() {
+    typed_ahead_.clear();
     if (input_fd_ >= 0) ::tcflush(input_fd_, TCIFLUSH);
 }
 
