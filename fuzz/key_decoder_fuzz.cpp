@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "platform/terminal/code_page_437.h"
 #include "platform/terminal/key_decoder.h"
 
 namespace {
@@ -25,9 +26,11 @@ void take_keys(KeyDecoder& decoder, std::vector<Key>& keys) {
     }
 }
 
-// What a byte that starts nothing is as a key; Esc among them.
-Key plain_key(std::uint8_t byte, std::uint8_t erase) {
+// What a byte that starts nothing is as a key; Esc among them, and on an
+// ISO-8859-1 terminal every byte above ASCII.
+Key plain_key(std::uint8_t byte, std::uint8_t erase, bool utf8) {
     if (byte == ESC) return {ESC, 0};
+    if (byte >= 0x80 && !utf8) return {zarvell::platform::terminal::cp437_of_latin1(byte), 0};
     if (erase != 0 && byte == erase) return {8, 0};
     if (byte == 0) return {0, 0x03};
     return {byte, 0};
@@ -36,12 +39,15 @@ Key plain_key(std::uint8_t byte, std::uint8_t erase) {
 }  // namespace
 
 // The first byte is the terminal's erase character, the second how many bytes
-// come between timeouts (0: one at the end only); the rest is fed.
+// come between timeouts (0: one at the end only) in its low 7 bits, and in its
+// top bit an ISO-8859-1 terminal; the rest is fed.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
     const std::uint8_t erase = data[0];
-    const std::size_t every = data[1];
+    const std::size_t every = data[1] & 0x7F;
+    const bool utf8 = (data[1] & 0x80) == 0;
     KeyDecoder decoder(erase);
+    decoder.set_utf8(utf8);
     std::vector<Key> keys;
     std::size_t fed = 0;
     std::size_t timeouts = 0;
@@ -50,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         decoder.feed(data[i]);
         ++fed;
         const bool starts_sequence = data[i] == ESC && i + 1 < size && (data[i + 1] == '[' || data[i + 1] == 'O');
-        plain = plain && !starts_sequence && data[i] < 0x80;
+        plain = plain && !starts_sequence && (data[i] < 0x80 || !utf8);
         take_keys(decoder, keys);
         if (every != 0 && fed % every == 0) {
             decoder.timeout();
@@ -69,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (plain) {
         require(keys.size() == fed, "plain bytes are one key each");
         for (std::size_t i = 0; i < fed; ++i)
-            require(keys[i] == plain_key(data[i + 2], erase), "a plain byte is its own key");
+            require(keys[i] == plain_key(data[i + 2], erase, utf8), "a plain byte is its own key");
     }
     decoder.reset();
     require(!decoder.incomplete() && !decoder.has_key(), "reset forgets everything");
