@@ -542,8 +542,11 @@ TEST(EditorScreen, StartingAtTheRightEdgeLeavesWhatIsOnTheRowAndStillTellsTheEnc
             ASSERT_TRUE(e.ready());
             EXPECT_EQ(e.screen.row(1), std::string(static_cast<std::size_t>(shown), 'x'));
             EXPECT_EQ(e.screen.row(2), "zarvell");
-            ASSERT_TRUE(e.press("\xc3\xa9"));
-            EXPECT_EQ(e.line(4), utf8 ? "\u00e9" : "?");
+            // e acute as each terminal sends it: in UTF-8, or one ISO-8859-1
+            // byte, echoed as that byte (libvterm shows it with its top bit
+            // dropped when it is not in UTF-8).
+            ASSERT_TRUE(e.press(utf8 ? "\xc3\xa9" : "\xe9"));
+            EXPECT_EQ(e.line(4), utf8 ? "\u00e9" : "i");
         }
     }
 }

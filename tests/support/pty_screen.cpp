@@ -206,6 +206,12 @@ bool PtyScreen::reverse_at(int r, int c) const {
     return cell.attrs.reverse != 0;
 }
 
+bool PtyScreen::default_colours_at(int r, int c) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{r - 1, c - 1}, &cell);
+    return VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) && VTERM_COLOR_IS_DEFAULT_BG(&cell.bg);
+}
+
 std::string PtyScreen::terminal_settings() const {
     termios t{};
     if (tcgetattr(master_, &t) != 0) return "unknown";

@@ -62,6 +62,8 @@ public:
     bool cursor_visible() const { return cursor_visible_; }
     int cursor_shape() const { return cursor_shape_; }  // libvterm's VTERM_PROP_CURSORSHAPE
     bool reverse_at(int r, int c) const;
+    // The cell is in the terminal's default colours, foreground and background.
+    bool default_colours_at(int r, int c) const;
     int bells() const { return bells_; }   // bells the emulator has rung
     std::string raw_output() const { return raw_; }
     // The terminal's settings as `stty -g` would print them (from the master).

@@ -47,6 +47,10 @@ public:
     // The cursor as the display left it (shape: the DECSCUSR number), for a
     // device that must set it again by itself, as after a stop.
     virtual void note_cursor(bool hidden, int shape) = 0;
+    // The bytes that give the screen back as the program found it (cursor
+    // shape and visibility, rows it owns), for a device that must write them
+    // by itself when the program ends without the display (a signal).
+    virtual void note_hand_back(std::string_view bytes) = 0;
 };
 
 }  // namespace zarvell::platform::terminal
