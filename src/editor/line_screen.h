@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "editor/line_buffer.h"
+#include "platform/streams.h"
 
 namespace zarvell {
 
@@ -13,9 +14,10 @@ namespace zarvell {
 // by writing the characters again. So the line wraps and scrolls the text
 // area like any output and stays right when the area scrolls under it.
 // When `quiet` (standard input and output both redirected) nothing is done.
+// Nothing here flushes the display: the editor does, once per key.
 class LineScreen {
 public:
-    explicit LineScreen(Console& console) : console_(console) {}
+    LineScreen(Console& console, platform::Streams& streams) : console_(console), streams_(streams) {}
 
     // A new line at the console's cursor; the cursor mark is hidden.
     void start(bool quiet);
@@ -30,6 +32,8 @@ public:
     void show_mark(bool insert_mode);
     void hide_mark();
 
+    // Byte 7 through the system's own console output: a sound on the screen,
+    // a byte of a redirected standard output.
     void bell();
     void show_key_line(bool shown);
 
@@ -48,6 +52,7 @@ private:
     void write(const std::string& text, int from, int to);
 
     Console& console_;
+    platform::Streams& streams_;
     bool quiet_ = false;
     int at_ = 0;
 };

@@ -32,6 +32,7 @@ volatile std::sig_atomic_t display_fd = -1;
 volatile std::sig_atomic_t display_used = 0;
 volatile std::sig_atomic_t cursor_hidden = 0;
 volatile std::sig_atomic_t cursor_shape = 0;
+volatile std::sig_atomic_t resumed = 0;
 
 // Keys keep their meaning: no line editing, echo or signals from the
 // terminal; Enter arrives as 13; Ctrl-S and Ctrl-Q reach the program; one
@@ -121,6 +122,7 @@ void retake_terminal() {
     const int saved = errno;
     apply(true);
     if (display_fd >= 0 && display_used) write_cursor_state();
+    resumed = 1;
     errno = saved;
 }
 
@@ -129,6 +131,12 @@ void note_display_used() { display_used = 1; }
 void note_cursor(bool hidden, int shape) {
     cursor_hidden = hidden ? 1 : 0;
     cursor_shape = shape;
+}
+
+bool take_resumed() {
+    if (resumed == 0) return false;
+    resumed = 0;
+    return true;
 }
 
 }  // namespace zarvell::platform::posix

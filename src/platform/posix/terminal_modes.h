@@ -33,5 +33,7 @@ void retake_terminal();
 // again. shape: the DECSCUSR number, 0 for the terminal's default.
 void note_display_used();
 void note_cursor(bool hidden, int shape);
+// True once after `retake_terminal` took the terminal again.
+bool take_resumed();
 
 }  // namespace zarvell::platform::posix

@@ -84,4 +84,6 @@ terminal::TerminalSize TtyTransport::size() {
 
 void TtyTransport::note_cursor(bool hidden, int shape) { posix::note_cursor(hidden, shape); }
 
+bool TtyTransport::take_resumed() { return posix::take_resumed(); }
+
 }  // namespace zarvell::platform::posix

@@ -23,6 +23,7 @@ public:
     void set_answer_mode(bool on) override;
     terminal::TerminalSize size() override;
     void note_cursor(bool hidden, int shape) override;
+    bool take_resumed() override;
 
     // The terminal's erase character as it was before the program started.
     std::uint8_t erase_character() const { return erase_; }

@@ -51,6 +51,8 @@ inline constexpr std::string_view ERASE_TWO_CELLS = "\x1b[2X";
 inline constexpr std::string_view UTF8_PROBE = "\xc3\xa9";
 
 inline constexpr std::string_view BELL = "\a";
+// BS: the cursor one cell left on its row, the shortest move there is.
+inline constexpr std::string_view BACKSPACE = "\b";
 
 // Sequences written as one, joined when compiled, so that a signal handler
 // can write them without building anything.
@@ -75,6 +77,10 @@ inline constexpr std::string_view SCREEN_AS_FOUND =
 inline std::string cursor_to(int row, int column) {
     return std::string(CSI) + std::to_string(row) + ';' + std::to_string(column) + 'H';
 }
+
+// CUB and CUF: the cursor left or right on its row by a count of cells.
+inline std::string cursor_left(int cells) { return std::string(CSI) + std::to_string(cells) + 'D'; }
+inline std::string cursor_right(int cells) { return std::string(CSI) + std::to_string(cells) + 'C'; }
 
 // DECSTBM: rows first..last scroll, the rest stay.
 inline std::string scroll_region(int first_row, int last_row) {

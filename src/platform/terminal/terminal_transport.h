@@ -47,6 +47,10 @@ public:
     // The cursor as the display left it (shape: the DECSCUSR number), for a
     // device that must set it again by itself, as after a stop.
     virtual void note_cursor(bool hidden, int shape) = 0;
+    // True once after the terminal was given back and taken again (the
+    // program was stopped and resumed): meanwhile others may have moved its
+    // cursor. A device that is never given back keeps the default.
+    virtual bool take_resumed() { return false; }
 };
 
 }  // namespace zarvell::platform::terminal
