@@ -31,7 +31,8 @@ void LineScreen::show_change(const LineBuffer& line, const TextChange& change) {
     if (quiet_) return;
     const std::string& text = line.text();
     go_to(text, change.first);
-    write(text, change.first, line.length());
+    // Characters that kept their place are on the screen already.
+    write(text, change.first, change.end >= 0 ? change.end : line.length());
     if (change.old_length > line.length()) {
         const std::string blanks(static_cast<std::size_t>(change.old_length - line.length()), ' ');
         console_.put_text_to_screen(span_of(blanks, 0, static_cast<int>(blanks.size())));

@@ -22,8 +22,9 @@ public:
     // A new line at the console's cursor; the cursor mark is hidden.
     void start(bool quiet);
 
-    // After an edit: rewrites the text from the first changed position, blanks
-    // what it lost, and brings the cursor back to the buffer's cursor.
+    // After an edit: rewrites the text from the first changed position (only
+    // the changed characters when the rest kept its place), blanks what it
+    // lost, and brings the cursor back to the buffer's cursor.
     void show_change(const LineBuffer& line, const TextChange& change);
     // After a cursor move: brings the console's cursor to the buffer's cursor.
     void follow(const LineBuffer& line);

@@ -72,5 +72,35 @@ TEST(LineEditorWrites, RedirectedInputShownOnTheScreenIsOneWritePerGroup) {
     EXPECT_EQ(s.display.writes - before, 4);
 }
 
+TEST(LineEditorWrites, AKeyInsideTheLineRewritesOnlyFromWhereItChangedAndOnlyWhatMoved) {
+    const struct {
+        const char* name;
+        std::vector<Step> keys;  // after a line of 60 with the cursor at 30
+        std::string line;
+        int chars_put;
+    } cases[] = {
+        {"typed over", {"O"}, std::string(30, 'y') + "O" + std::string(29, 'y'), 1},
+        {"inserted", {INS, "I"}, std::string(30, 'y') + "I" + std::string(30, 'y'), 31},
+        {"deleted", {DEL}, std::string(59, 'y'), 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        script(s.p.keyboard, {pasted(std::string(60, 'y')), HOME});
+        for (int i = 0; i < 30; ++i) s.p.keyboard.press(RIGHT);
+        script(s.p.keyboard, c.keys);
+        // The last of the case's keys comes after the 60 pasted, Home and the
+        // 30 steps right; what it writes comes before the next read.
+        const int measured = 60 + 1 + 30 + static_cast<int>(c.keys.size()) - 1;
+        int before = 0;
+        int after = 0;
+        s.keyboard.before_read[measured] = [&] { before = s.display.chars_put; };
+        s.keyboard.before_read[measured + 1] = [&] { after = s.display.chars_put; };
+        script(s.p.keyboard, {ENTER});
+        EXPECT_EQ(s.editor->edit_line(), c.line);
+        EXPECT_EQ(after - before, c.chars_put);
+    }
+}
+
 }  // namespace
 }  // namespace zarvell::testing
