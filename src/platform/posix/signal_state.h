@@ -70,6 +70,9 @@ struct SignalState {
     // `hand_back_in_use` picks the whole copy.
     HandBack hand_back[2] = {};
     volatile std::sig_atomic_t hand_back_in_use = 0;
+    // terminal_modes.cpp: set when a resume took the terminal again, taken
+    // by the display, which then no longer knows where the cursor stands.
+    volatile std::sig_atomic_t resumed = 0;
 
     // posix_process.cpp: the dispositions as the program found them, noted
     // as each handler is installed; the crash handler passes a signal on to

@@ -143,6 +143,7 @@ void retake_terminal() {
     const int saved = errno;
     apply(true);
     if (display_to_give_back()) write_cursor_state();
+    signal_state.resumed = 1;
     errno = saved;
 }
 
@@ -159,6 +160,12 @@ void note_hand_back(std::string_view bytes) {
 void note_cursor(bool hidden, int shape) {
     signal_state.cursor_hidden = hidden ? 1 : 0;
     signal_state.cursor_shape = shape;
+}
+
+bool take_resumed() {
+    if (signal_state.resumed == 0) return false;
+    signal_state.resumed = 0;
+    return true;
 }
 
 }  // namespace zarvell::platform::posix

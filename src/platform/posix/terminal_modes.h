@@ -44,4 +44,7 @@ void note_cursor(bool hidden, int shape);
 // Kept for the handlers without anything they would have to build.
 void note_hand_back(std::string_view bytes);
 
+// True once after `retake_terminal` took the terminal again.
+bool take_resumed();
+
 }  // namespace zarvell::platform::posix

@@ -64,6 +64,8 @@ inline constexpr std::string_view ERASE_TWO_CELLS = "\x1b[2X";
 inline constexpr std::string_view UTF8_PROBE = "\xc3\xa9";
 
 inline constexpr std::string_view BELL = "\a";
+// BS: the cursor one cell left on its row, the shortest move there is.
+inline constexpr std::string_view BACKSPACE = "\b";
 
 // Sequences written as one, joined when compiled, so that a signal handler
 // can write them without building anything.
@@ -85,6 +87,10 @@ inline constexpr std::string_view WHOLE_SCREEN_SCROLLS = joined<SAVE_CURSOR, RES
 inline std::string cursor_to(int row, int column) {
     return std::string(CSI) + std::to_string(row) + ';' + std::to_string(column) + 'H';
 }
+
+// CUB and CUF: the cursor left or right on its row by a count of cells.
+inline std::string cursor_left(int cells) { return std::string(CSI) + std::to_string(cells) + 'D'; }
+inline std::string cursor_right(int cells) { return std::string(CSI) + std::to_string(cells) + 'C'; }
 
 // DECSTBM: rows first..last scroll, the rest stay.
 inline std::string scroll_region(int first_row, int last_row) {

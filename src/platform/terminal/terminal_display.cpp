@@ -53,7 +53,7 @@ CellPosition TerminalDisplay::ask_start_cursor() {
     input_.expect_shape_report();
     const std::optional<CellPosition> at = ask_cursor();
     found_shape_ = input_.shape_report().value_or(ecma48::TERMINAL_SHAPE);
-    shape_ = found_shape_;
+    shape_ = wanted_shape_ = found_shape_;
     if (!at) return fallback;
     const CellPosition start{std::clamp(at->row, 1, rows_), std::clamp(at->column, 1, columns_)};
     utf8_ = probe_utf8(start);
@@ -79,18 +79,48 @@ bool TerminalDisplay::probe_utf8(CellPosition at) {
     const CellPosition probe{at.row, std::min(at.column, columns_ - 2)};
     begin_drawing();
     pending_ += ecma48::ALTERNATE_SCREEN;
+    at_.reset();  // the alternate screen has its own cursor
     move_to(probe);
     pending_ += ecma48::UTF8_PROBE;
+    at_.reset();  // one cell on or two: that is the question
     const std::optional<CellPosition> after = ask_cursor();
     move_to(probe);
     pending_ += ecma48::ERASE_TWO_CELLS;
     pending_ += ecma48::MAIN_SCREEN;
+    at_.reset();  // the main screen has its own cursor
     move_to(at);
     flush();
     return after && after->row == probe.row && after->column == probe.column + 1;
 }
 
-void TerminalDisplay::move_to(CellPosition at) { pending_ += ecma48::cursor_to(at.row, at.column); }
+void TerminalDisplay::move_to(CellPosition at) {
+    // Whoever had the terminal while the program was stopped moved its cursor.
+    if (device_.take_resumed()) at_.reset();
+    if (at_ && at_->row == at.row && at_->column == at.column) return;
+    const bool same_row = at_ && at_->row == at.row;
+    if (same_row && at.column == at_->column - 1) {
+        // One cell back, as a typed erase does: not seen as a jump.
+        pending_ += ecma48::BACKSPACE;
+    } else {
+        hide_before_jump();
+        if (same_row && at.column < at_->column) pending_ += ecma48::cursor_left(at_->column - at.column);
+        else if (same_row) pending_ += ecma48::cursor_right(at.column - at_->column);
+        else pending_ += ecma48::cursor_to(at.row, at.column);
+    }
+    at_ = at;
+}
+
+void TerminalDisplay::hide_before_jump() {
+    if (drawn_while_shown_ > 0) hide_from_shown();
+}
+
+void TerminalDisplay::hide_from_shown() {
+    if (!shown_ || !wanted_shown_) return;
+    pending_.insert(shown_from_, ecma48::HIDE_CURSOR);
+    shown_ = false;
+    visibility_set_ = true;
+    device_.note_cursor(true, shape_);
+}
 
 void TerminalDisplay::put_char(std::uint8_t c) {
     if (c >= 0x20 && c < 0x7F) pending_ += static_cast<char>(c);
@@ -110,47 +140,80 @@ void TerminalDisplay::put_run(CellPosition at, std::span<const std::uint8_t> cha
     begin_drawing();
     move_to(at);
     if (style == CellStyle::reverse) pending_ += ecma48::REVERSE_VIDEO;
-    for (const std::uint8_t c : chars) put_char(c);
+    bool ascii = true;
+    for (const std::uint8_t c : chars) {
+        put_char(c);
+        ascii = ascii && c >= 0x20 && c < 0x7F;
+    }
     if (style == CellStyle::reverse) pending_ += ecma48::NORMAL_VIDEO;
+    if (shown_) {
+        drawn_while_shown_ += static_cast<int>(chars.size());
+        if (drawn_while_shown_ > 1) hide_from_shown();
+    }
+    // After the last column the cursor waits there, and where a glyph leaves
+    // it is the terminal's to say (some draw them two cells wide).
+    const int next = at.column + static_cast<int>(chars.size());
+    if (ascii && next <= columns_) at_ = CellPosition{at.row, next};
+    else at_.reset();
 }
 
 void TerminalDisplay::scroll_up(int first_row, int last_row) {
     begin_drawing();
-    // A scroll region keeps the rows outside the band where they are.
+    // The rows move under the cursor: as much a jump as drawing elsewhere.
+    hide_from_shown();
+    // A scroll region keeps the rows outside the band where they are;
+    // setting one may home the cursor.
     pending_ += ecma48::scroll_region(first_row, last_row);
+    at_.reset();
     move_to({last_row, 1});
     pending_ += ecma48::INDEX;
     pending_ += ecma48::RESET_SCROLL_REGION;
+    at_.reset();
 }
 
 void TerminalDisplay::set_cursor(CellPosition at) {
     // A terminal has no column behind the last: the cursor waits on the last.
     if (at.column > columns_) at.column = columns_;
-    move_to(at);
+    wanted_at_ = at;
 }
 
 void TerminalDisplay::show_cursor(CursorShape shape) {
-    shape_ = shape == CursorShape::block ? ecma48::BLOCK_SHAPE : ecma48::UNDERLINE_SHAPE;
-    hidden_ = false;
-    pending_ += ecma48::cursor_shape(shape_);
-    pending_ += ecma48::SHOW_CURSOR;
-    device_.note_cursor(false, shape_);
-    note_hand_back();
+    wanted_shown_ = true;
+    wanted_shape_ = shape == CursorShape::block ? ecma48::BLOCK_SHAPE : ecma48::UNDERLINE_SHAPE;
 }
 
-void TerminalDisplay::hide_cursor() {
-    hidden_ = true;
-    pending_ += ecma48::HIDE_CURSOR;
-    device_.note_cursor(true, shape_);
-    note_hand_back();
+void TerminalDisplay::hide_cursor() { wanted_shown_ = false; }
+
+// The cursor's place first, then whether it shows and its shape, each only
+// where it differs from what the terminal has.
+void TerminalDisplay::settle_cursor() {
+    if (wanted_at_) move_to(*wanted_at_);
+    if (!wanted_shown_) return;
+    if (!*wanted_shown_) {
+        // Hidden from the start of the write, before anything was drawn.
+        hide_from_shown();
+        return;
+    }
+    if (shown_ && visibility_set_ && shape_ == wanted_shape_) return;
+    if (shape_ != wanted_shape_) pending_ += ecma48::cursor_shape(wanted_shape_);
+    if (!shown_ || !visibility_set_) pending_ += ecma48::SHOW_CURSOR;
+    shape_ = wanted_shape_;
+    shown_ = visibility_set_ = true;
+    shown_from_ = pending_.size();
+    drawn_while_shown_ = 0;
+    device_.note_cursor(false, shape_);
 }
 
 void TerminalDisplay::restore_cursor() {
+    if (wanted_at_) move_to(*wanted_at_);
     // All of it, even what seems unchanged.
     clear_owned_row(pending_);
     cursor_as_found(pending_);
-    hidden_ = false;
-    shape_ = found_shape_;
+    shape_ = wanted_shape_ = found_shape_;
+    shown_ = visibility_set_ = true;
+    wanted_shown_ = true;
+    shown_from_ = pending_.size();
+    drawn_while_shown_ = 0;
     owned_row_ = 0;
     device_.note_cursor(false, shape_);
     note_hand_back();
@@ -166,7 +229,8 @@ void TerminalDisplay::own_row(int row, bool owned) {
 std::string TerminalDisplay::hand_back() const {
     std::string bytes;
     clear_owned_row(bytes);
-    if (hidden_ || shape_ != found_shape_) cursor_as_found(bytes);
+    const bool hidden = visibility_set_ && !shown_;
+    if (hidden || shape_ != found_shape_) cursor_as_found(bytes);
     return bytes;
 }
 
@@ -194,8 +258,13 @@ void TerminalDisplay::note_hand_back() {
 void TerminalDisplay::bell() { pending_ += ecma48::BELL; }
 
 void TerminalDisplay::flush() {
-    device_.write(pending_);
+    settle_cursor();
+    if (!pending_.empty()) device_.write(pending_);
     pending_.clear();
+    shown_from_ = 0;
+    drawn_while_shown_ = 0;
+    // What a signal gives back follows what the terminal now shows.
+    note_hand_back();
 }
 
 }  // namespace zarvell::platform::terminal

@@ -51,6 +51,11 @@ public:
     // shape and visibility, rows it owns), for a device that must write them
     // by itself when the program ends without the display (a signal).
     virtual void note_hand_back(std::string_view bytes) = 0;
+
+    // True once after the terminal was given back and taken again (the
+    // program was stopped and resumed): meanwhile others may have moved its
+    // cursor. A device that is never given back keeps the default.
+    virtual bool take_resumed() { return false; }
 };
 
 }  // namespace zarvell::platform::terminal
