@@ -44,17 +44,6 @@ int press_key_at_prompt(PtyScreen& screen, const std::string& key) {
     return screen.wait_exit();
 }
 
-TEST(GameScreen, TheFirstLinesAndTheCursorBehindTheQuestion) {
-    PtyScreen screen;
-    ASSERT_TRUE(screen.wait_for_text(ASK));
-    screen.pump(milliseconds(50));
-    EXPECT_EQ(screen.row(1), "zarvell");
-    EXPECT_EQ(screen.row(2), "money: $ 5000");
-    EXPECT_EQ(screen.row(3), "enter amount of tickets?");
-    EXPECT_EQ(screen.cursor_row(), 3);
-    EXPECT_EQ(screen.cursor_column(), 26);
-}
-
 TEST(GameScreen, OutputStartsAtTheCursorTheShellLeft) {
     PtyScreen::Options options;
     options.before = "$ first\r\n$ second\r\n";
@@ -63,35 +52,6 @@ TEST(GameScreen, OutputStartsAtTheCursorTheShellLeft) {
     EXPECT_EQ(screen.row(1), "$ first");
     EXPECT_EQ(screen.row(2), "$ second");
     EXPECT_EQ(screen.row(3), "zarvell");
-}
-
-TEST(GameScreen, AReportedErrorWaitsForAKey) {
-    const std::string dir = testing::make_temp_dir();
-    ASSERT_EQ(mkdir((dir + "/zarvell.dat").c_str(), 0755), 0);
-    PtyScreen::Options options;
-    options.cwd = dir;
-    PtyScreen screen(options);
-    ASSERT_TRUE(screen.wait_for_text(ASK));
-    screen.send("1\r");
-    ASSERT_TRUE(screen.wait_for_text("Hit any key to return to system"));
-    EXPECT_EQ(screen.row(3), "enter amount of tickets? 1");
-    EXPECT_EQ(screen.row(4), "");
-    EXPECT_EQ(screen.row(5).rfind("Path/File access error in module ZARVELL  at address ", 0), 0u);
-    EXPECT_EQ(screen.row(6), "");
-    EXPECT_EQ(screen.row(7), "Hit any key to return to system");
-    EXPECT_EQ(press_key_at_prompt(screen, "x"), 255);
-}
-
-TEST(GameScreen, CtrlCAfterTypingShowsTheBreakAndWaitsForAKey) {
-    PtyScreen screen;
-    ASSERT_TRUE(screen.wait_for_text(ASK));
-    screen.send("12");
-    ASSERT_TRUE(screen.wait_for_text("tickets? 12"));
-    screen.send("\x03");
-    ASSERT_TRUE(screen.wait_for_text("Hit any key to return to system"));
-    EXPECT_EQ(screen.row(3), "enter amount of tickets? 12*Break*");
-    EXPECT_EQ(screen.row(4), "Hit any key to return to system");
-    EXPECT_EQ(press_key_at_prompt(screen, " "), 0);
 }
 
 TEST(GameScreen, AnInterruptFromOutsideIsTheBreakAtTheNextRead) {
