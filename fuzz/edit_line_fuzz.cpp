@@ -3,6 +3,7 @@
 // the editor stays on the screen, hands over at most 255 characters, shows
 // on the screen exactly the line it returns, and writes exactly that line to
 // a redirected standard output.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -76,8 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         check_line(line, console, rows);
+        // The bells of a redirected output ring into it while the line is
+        // edited, before the line is written out; no typed character is a 7.
         const std::string written = p.streams.out.substr(out_before);
-        require(written == (screen ? "" : line), "a redirected output receives the line, a screen nothing");
+        const std::size_t bells = std::min(written.find_first_not_of('\a'), written.size());
+        require(screen ? written.empty() : written.substr(bells) == line,
+                "a redirected output receives the bells and the line, a screen nothing");
         if (!quiet && p.display.scrolls == scrolls_before) {
             for (std::size_t i = 0; i < line.size(); ++i)
                 require(shown.at(start + static_cast<int>(i)) == line[i], "the screen shows the line");

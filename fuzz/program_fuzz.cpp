@@ -15,8 +15,9 @@ namespace {
 using zarvell::fuzz::require;
 
 const std::string GAME_OVER = "out of money!! game over!! :(\r\n";
+// The bells of the lost line rang into the output before it was lost.
 const std::regex END_OF_INPUT(
-    "enter amount of tickets\\? \r\nInput past end of file in module ZARVELL  at address [0-9A-F]{4}:[0-9A-F]{4}\r\n$");
+    "enter amount of tickets\\? \a*\r\nInput past end of file in module ZARVELL  at address [0-9A-F]{4}:[0-9A-F]{4}\r\n$");
 
 bool ends_with(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;

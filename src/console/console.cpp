@@ -144,7 +144,7 @@ void Console::screen_text(std::span<const std::uint8_t> text) {
         i = end;
     }
     sync_display_cursor();
-    display_.flush();
+    flush_unless_held();
 }
 
 void Console::advance_line() {
@@ -164,7 +164,7 @@ void Console::move_cursor(int row, int column) {
     cursor_column_ = std::clamp(column, 1, line_width_ + 1);
     screen_used_ = true;
     sync_display_cursor();
-    display_.flush();
+    flush_unless_held();
 }
 
 void Console::leave_full_row() {
@@ -172,7 +172,11 @@ void Console::leave_full_row() {
     screen_used_ = true;
     advance_line();
     sync_display_cursor();
-    display_.flush();
+    flush_unless_held();
+}
+
+void Console::flush_unless_held() {
+    if (!flushes_held_) display_.flush();
 }
 
 void Console::next_row_without_scroll() {

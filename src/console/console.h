@@ -46,17 +46,26 @@ public:
 
     platform::Display& display() { return display_; }
 
+    // While held, the console's screen writes are gathered and handed to the
+    // device only at `flush`, so that the line editor shows all a key changed
+    // in one write; the holder flushes before it waits or returns. A console
+    // write after the hold is released hands over whatever was left.
+    void hold_flushes(bool held) { flushes_held_ = held; }
+    void flush() { display_.flush(); }
+
 private:
     void screen_text(std::span<const std::uint8_t> text);
     void stream_text(std::span<const std::uint8_t> text);
     void advance_line();
     void sync_display_cursor();
     void place_item(std::size_t length);
+    void flush_unless_held();
 
     platform::Display& display_;
     platform::Streams& streams_;
     bool output_redirected_ = false;
     bool screen_used_ = false;
+    bool flushes_held_ = false;
     // Kept as int: a terminal may be wider or taller than an 8-bit field, and
     // the sizes are clamped to 255 at start so the fields' ranges still hold.
     int line_width_ = 80;

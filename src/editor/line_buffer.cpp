@@ -33,7 +33,8 @@ std::optional<TextChange> LineBuffer::apply_group(std::string_view group) {
     const std::size_t new_length =
         insert_mode_ ? text_.size() + group.size() : std::max(text_.size(), at + group.size());
     if (new_length > static_cast<std::size_t>(MAX_LINE)) return std::nullopt;
-    const TextChange change{cursor_, length()};
+    const int end = insert_mode_ ? -1 : cursor_ + static_cast<int>(group.size());
+    const TextChange change{cursor_, length(), end};
     if (insert_mode_) text_.insert(at, group);
     else text_.replace(at, std::min(group.size(), text_.size() - at), group);
     cursor_ += static_cast<int>(group.size());

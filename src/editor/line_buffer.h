@@ -14,6 +14,10 @@ constexpr int TYPE_AHEAD_GROUP = 16;
 struct TextChange {
     int first = 0;
     int old_length = 0;
+    // Where the changed characters end when the text behind them stayed in
+    // its place (an overwrite): only they need writing again. -1: the text
+    // from `first` on moved.
+    int end = -1;
 };
 
 // The line being edited: the text, the cursor in it, the insert mode, and the

@@ -10,20 +10,37 @@ constexpr int INPUT_PAST_END = 62;
 constexpr int TAB_STOP = 8;
 constexpr KeyMeaning BREAK{KeyAction::brk, true};
 
+// The console's flushes are the editor's while a line is edited; released
+// whichever way the line ends, so that the next console write hands over
+// what is left (the program's end writes its text next).
+class FlushesHeld {
+public:
+    explicit FlushesHeld(Console& console) : console_(console) { console_.hold_flushes(true); }
+    ~FlushesHeld() { console_.hold_flushes(false); }
+    FlushesHeld(const FlushesHeld&) = delete;
+    FlushesHeld& operator=(const FlushesHeld&) = delete;
+
+private:
+    Console& console_;
+};
+
 }  // namespace
 
 LineEditor::LineEditor(Console& console, platform::Keyboard& keyboard, platform::Streams& streams)
     : console_(console), keyboard_(keyboard), streams_(streams),
-      input_redirected_(!streams.stdin_is_console()), screen_(console) {}
+      input_redirected_(!streams.stdin_is_console()), screen_(console, streams) {}
 
 std::string LineEditor::edit_line() {
+    const FlushesHeld held(console_);
     line_.start();
     screen_.start(input_redirected_ && console_.output_redirected());
     for (;;) {
         // Keys typed faster than they are shown gather; they are applied as
-        // one group once the keyboard has caught up.
-        if (!input_redirected_ && !keyboard_.key_waiting()) apply_pending();
-        const Input input = read_input();
+        // one group once the keyboard has caught up. Redirected input has no
+        // test for a waiting byte, so any read may wait.
+        const bool key_waiting = !input_redirected_ && keyboard_.key_waiting();
+        if (!input_redirected_ && !key_waiting) apply_pending();
+        const Input input = read_input(!key_waiting);
         if (input.meaning.action == KeyAction::type) {
             if (line_.pending_full()) apply_pending();
             line_.add_pending(input.code);
@@ -31,12 +48,20 @@ std::string LineEditor::edit_line() {
         }
         apply_pending();
         if (input.meaning.ends_insert) line_.set_insert_mode(false);
-        if (act(input.meaning.action)) return finish_line();
+        if (act(input.meaning.action)) {
+            std::string line = finish_line();
+            console_.flush();
+            return line;
+        }
     }
 }
 
-LineEditor::Input LineEditor::read_input() {
+LineEditor::Input LineEditor::read_input(bool may_wait) {
     screen_.show_mark(line_.insert_mode());
+    // All that the last key changed goes out in one write, the mark with it,
+    // before the wait; while keys wait, once per group they typed.
+    if (may_wait || group_unflushed_) console_.flush();
+    group_unflushed_ = false;
     const Input input = input_redirected_ ? read_from_stdin() : read_from_keyboard();
     screen_.hide_mark();
     return input;
@@ -73,6 +98,7 @@ void LineEditor::apply_group(std::string_view group) {
     const std::optional<TextChange> change = line_.apply_group(group);
     if (!change) screen_.bell();
     else screen_.show_change(line_, *change);
+    group_unflushed_ = true;
 }
 
 void LineEditor::show(const std::optional<TextChange>& change) {

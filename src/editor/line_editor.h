@@ -41,7 +41,8 @@ private:
         std::uint8_t code = 0;  // the character, for a key that types one
     };
 
-    Input read_input();
+    // may_wait: no key is known to be waiting, so the read may wait for one.
+    Input read_input(bool may_wait);
     Input read_from_keyboard();
     Input read_from_stdin();
     void apply_pending();
@@ -61,6 +62,7 @@ private:
     platform::Streams& streams_;
     bool input_redirected_;
     bool key_line_shown_ = false;
+    bool group_unflushed_ = false;  // a group was shown since the last flush
     LineBuffer line_;
     LineScreen screen_;
 };

@@ -32,7 +32,8 @@ void LineScreen::show_change(const LineBuffer& line, const TextChange& change) {
     if (quiet_) return;
     const std::string& text = line.text();
     go_to(text, change.first);
-    write(text, change.first, line.length());
+    // Characters that kept their place are on the screen already.
+    write(text, change.first, change.end >= 0 ? change.end : line.length());
     if (change.old_length > line.length()) {
         const std::string blanks(static_cast<std::size_t>(change.old_length - line.length()), ' ');
         console_.put_text_to_screen(span_of(blanks, 0, static_cast<int>(blanks.size())));
@@ -82,18 +83,23 @@ void LineScreen::show_mark(bool insert_mode) {
     platform::Display& display = console_.display();
     display.set_cursor({console_.cursor_row(), console_.cursor_column()});
     display.show_cursor(insert_mode ? platform::CursorShape::block : platform::CursorShape::underline);
-    display.flush();
 }
 
 void LineScreen::hide_mark() {
     if (quiet_) return;
     console_.display().hide_cursor();
-    console_.display().flush();
 }
 
 void LineScreen::bell() {
-    console_.display().bell();
-    console_.display().flush();
+    // With standard output redirected the bell is a byte of that output, put
+    // there when it rings, past the console, whose column does not move; it
+    // is only a sound, so what the write gives back is not looked at.
+    if (console_.output_redirected()) {
+        static constexpr std::uint8_t BELL[1] = {7};
+        streams_.write_stdout(BELL);
+    } else {
+        console_.display().bell();
+    }
 }
 
 void LineScreen::show_key_line(bool shown) {
@@ -101,7 +107,6 @@ void LineScreen::show_key_line(bool shown) {
     platform::Display& display = console_.display();
     draw_function_key_line(display, console_.screen_rows(), console_.line_width(), shown);
     display.set_cursor({console_.cursor_row(), console_.cursor_column()});
-    display.flush();
 }
 
 void LineScreen::write_out(const LineBuffer& line, bool keyboard_input) {

@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "editor/line_buffer.h"
+#include "platform/streams.h"
 
 namespace zarvell {
 
@@ -13,15 +14,17 @@ namespace zarvell {
 // by writing the characters again. So the line wraps and scrolls the text
 // area like any output and stays right when the area scrolls under it.
 // When `quiet` (standard input and output both redirected) nothing is done.
+// Nothing here flushes the display: the editor does, once per key.
 class LineScreen {
 public:
-    explicit LineScreen(Console& console) : console_(console) {}
+    LineScreen(Console& console, platform::Streams& streams) : console_(console), streams_(streams) {}
 
     // A new line at the console's cursor; the cursor mark is hidden.
     void start(bool quiet);
 
-    // After an edit: rewrites the text from the first changed position, blanks
-    // what it lost, and brings the cursor back to the buffer's cursor.
+    // After an edit: rewrites the text from the first changed position (only
+    // the changed characters when the rest kept its place), blanks what it
+    // lost, and brings the cursor back to the buffer's cursor.
     void show_change(const LineBuffer& line, const TextChange& change);
     // After a cursor move: brings the console's cursor to the buffer's cursor.
     void follow(const LineBuffer& line);
@@ -30,6 +33,8 @@ public:
     void show_mark(bool insert_mode);
     void hide_mark();
 
+    // Byte 7 through the system's own console output: a sound on the screen,
+    // a byte of a redirected standard output.
     void bell();
     void show_key_line(bool shown);
 
@@ -48,6 +53,7 @@ private:
     void write(const std::string& text, int from, int to);
 
     Console& console_;
+    platform::Streams& streams_;
     bool quiet_ = false;
     int at_ = 0;
 };

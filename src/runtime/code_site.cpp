@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "platform/image_start.h"
+#include "platform/code_offset.h"
 
 namespace zarvell {
 
@@ -12,9 +12,7 @@ thread_local const void* marked_call = nullptr;
 thread_local const void* left_call = nullptr;
 }  // namespace
 
-std::uintptr_t code_site(const void* address) {
-    return reinterpret_cast<std::uintptr_t>(address) - platform::image_start();
-}
+std::uintptr_t code_site(const void* address) { return platform::code_offset(address); }
 
 CalledFrom::CalledFrom(const void* return_address) noexcept
     : outermost_(marked_call == nullptr), exceptions_(std::uncaught_exceptions()) {

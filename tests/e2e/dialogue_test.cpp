@@ -64,6 +64,17 @@ TEST(Dialogue, ACountAboveTheBalanceBuysTheBalance) {
     EXPECT_EQ(testing::read_file(r.cwd + "/zarvell.dat").size(), 100003u);
 }
 
+TEST(Dialogue, TheBellIsAByteOfRedirectedOutputWhereItRang) {
+    // 256 bytes: the sixteenth group of sixteen would make 256 characters and
+    // is refused with the bell, before the line is written out at Enter; a
+    // byte 0 rings it too, between the characters applied around it.
+    const std::string a240(240, 'a');
+    const auto r = run_binary(std::string(256, 'a') + "\r" + std::string("1\0", 2) + "x\r");
+    EXPECT_EQ(r.exit_code, 255);
+    EXPECT_EQ(before_address(r.out), START + ASK + "\a" + a240 + "\r\n" + REDO + ASK + "\a1x\r\n" + REDO + ASK +
+                                         END_OF_INPUT);
+}
+
 TEST(Dialogue, InputThatEndsInTheMiddleOfALineIsError62) {
     const auto r = run_binary("12");
     EXPECT_EQ(r.exit_code, 255);

@@ -92,13 +92,14 @@ public:
         bool visible;
         platform::CursorShape shape;
         platform::CellPosition at;
+        int writes;  // the display's writes so far
     };
 
     bool key_waiting() override { return keys_.key_waiting(); }
     platform::KeyRead read_key() override {
         const int n = static_cast<int>(seen.size());
         if (auto it = before_read.find(n); it != before_read.end()) it->second();
-        seen.push_back({display_.cursor_visible(), display_.cursor_shape(), display_.cursor()});
+        seen.push_back({display_.cursor_visible(), display_.cursor_shape(), display_.cursor(), display_.writes});
         return keys_.read_key();
     }
     void flush_keys() override { keys_.flush_keys(); }

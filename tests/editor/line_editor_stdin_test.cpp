@@ -5,6 +5,9 @@
 namespace zarvell::testing {
 namespace {
 
+using keys::ENTER;
+using keys::UP;
+
 std::string a_times(int n) { return std::string(static_cast<std::size_t>(n), 'a'); }
 
 enum class Ends { line, past_end, brk };
@@ -14,7 +17,7 @@ struct StdinCase {
     std::string bytes;
     Ends ends;
     std::string line;  // the line returned, or what stdout received at a break
-    int bells;
+    int bells;         // each a byte 7 in stdout, where it rang: before the line
 };
 
 const std::vector<StdinCase> STDIN_CASES = {
@@ -34,7 +37,8 @@ const std::vector<StdinCase> STDIN_CASES = {
 };
 
 TEST(LineEditorStdin, EachInputGivesItsLine) {
-    // Both streams redirected: the screen is left alone.
+    // Both streams redirected: the screen is left alone, and the bell is a
+    // byte of standard output.
     for (const StdinCase& c : STDIN_CASES) {
         SCOPED_TRACE(c.name);
         Session s({.keyboard = false, .screen = false});
@@ -42,7 +46,8 @@ TEST(LineEditorStdin, EachInputGivesItsLine) {
         switch (c.ends) {
             case Ends::line:
                 EXPECT_EQ(s.editor->edit_line(), c.line);
-                EXPECT_EQ(s.p.streams.out, c.line);  // written out at Enter
+                // Written out at Enter, after the bells.
+                EXPECT_EQ(s.p.streams.out, std::string(static_cast<std::size_t>(c.bells), '\a') + c.line);
                 break;
             case Ends::past_end:
                 try {
@@ -58,11 +63,31 @@ TEST(LineEditorStdin, EachInputGivesItsLine) {
                 EXPECT_EQ(s.p.streams.out, c.line);
                 break;
         }
-        EXPECT_EQ(s.display.bells, c.bells);
+        EXPECT_EQ(s.display.bells, 0);
         EXPECT_EQ(s.display.runs, 0);
         EXPECT_EQ(s.display.scrolls, 0);
         EXPECT_EQ(s.p.keyboard.reads, 0);
     }
+}
+
+TEST(LineEditorStdin, TheBellGoesToARedirectedStdoutWhenItRingsAndMovesNoColumn) {
+    for (const bool keyboard : {false, true}) {
+        SCOPED_TRACE(keyboard ? "typed on the keyboard" : "from redirected input");
+        Session s({.keyboard = keyboard, .screen = false});
+        s.console.put_text("? ");
+        if (keyboard) script(s.p.keyboard, {"1", UP, "2", ENTER});
+        else s.p.streams.in = "1\x07" "2\r";
+        EXPECT_EQ(s.editor->edit_line(), "12");
+        // The 1 is applied before the bell rings; the line goes out at Enter.
+        EXPECT_EQ(s.p.streams.out, "? \a12");
+        EXPECT_EQ(s.console.column(), 4);
+        EXPECT_EQ(s.display.bells, 0);
+    }
+    // On the screen it is the display's sound.
+    Session t;
+    EXPECT_EQ(t.edit({"1", UP, ENTER}), "1");
+    EXPECT_EQ(t.display.bells, 1);
+    EXPECT_EQ(t.p.streams.out, "");
 }
 
 TEST(LineEditorStdin, TheLineFeedBehindACarriageReturnIsIgnoredOnTheNextLine) {

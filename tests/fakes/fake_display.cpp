@@ -5,7 +5,7 @@
 namespace zarvell::fakes {
 
 FakeDisplay::FakeDisplay(int columns, int rows, platform::CellPosition start)
-    : columns_(columns), rows_(rows), start_(start), cursor_(start),
+    : columns_(columns), rows_(rows), start_(start), cursor_(start), flushed_cursor_(start),
       cells_(static_cast<std::size_t>(rows), std::string(static_cast<std::size_t>(columns), ' ')),
       styles_(static_cast<std::size_t>(rows),
               std::vector<platform::CellStyle>(static_cast<std::size_t>(columns))) {}
@@ -16,6 +16,7 @@ void FakeDisplay::put_run(platform::CellPosition at, std::span<const std::uint8_
         at.column + static_cast<int>(chars.size()) - 1 > columns_)
         throw std::logic_error("put_run outside the screen");
     ++runs;
+    drawn_ = true;
     chars_put += static_cast<int>(chars.size());
     for (std::size_t i = 0; i < chars.size(); ++i) {
         const auto col = static_cast<std::size_t>(at.column - 1) + i;
@@ -28,6 +29,7 @@ void FakeDisplay::scroll_up(int first_row, int last_row) {
     if (first_row < 1 || last_row > rows_ || first_row > last_row)
         throw std::logic_error("scroll band outside the screen");
     ++scrolls;
+    drawn_ = true;
     scroll_bands.emplace_back(first_row, last_row);
     for (int r = first_row; r < last_row; ++r) {
         cells_[static_cast<std::size_t>(r - 1)] = cells_[static_cast<std::size_t>(r)];
@@ -47,6 +49,17 @@ void FakeDisplay::restore_cursor() {
     cursor_visible_ = true;
     shape_ = platform::CursorShape::underline;
     restored_ = true;
+    drawn_ = true;
+}
+
+void FakeDisplay::flush() {
+    ++flushes;
+    const bool cursor_moved = cursor_.row != flushed_cursor_.row || cursor_.column != flushed_cursor_.column;
+    if (drawn_ || cursor_moved || cursor_visible_ != flushed_visible_ || shape_ != flushed_shape_) ++writes;
+    drawn_ = false;
+    flushed_cursor_ = cursor_;
+    flushed_visible_ = cursor_visible_;
+    flushed_shape_ = shape_;
 }
 
 std::string FakeDisplay::row(int r) const { return cells_.at(static_cast<std::size_t>(r - 1)); }

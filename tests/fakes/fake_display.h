@@ -21,8 +21,11 @@ public:
     void show_cursor(platform::CursorShape shape) override;
     void hide_cursor() override { cursor_visible_ = false; }
     void restore_cursor() override;
-    void bell() override { ++bells; }
-    void flush() override { ++flushes; }
+    void bell() override {
+        ++bells;
+        drawn_ = true;
+    }
+    void flush() override;
 
     // Row text, 1-based, with trailing blanks kept.
     std::string row(int r) const;
@@ -38,6 +41,10 @@ public:
 
     int bells = 0;
     int flushes = 0;
+    // Flushes that had something to hand over, as a display that sends only
+    // what changed writes them: something drawn, scrolled or rung, or the
+    // cursor's place, visibility or shape not as at the last flush.
+    int writes = 0;
     int runs = 0;          // put_run calls
     int scrolls = 0;       // scroll_up calls
     int chars_put = 0;     // characters put in all
@@ -51,6 +58,10 @@ private:
     bool cursor_visible_ = true;
     bool restored_ = false;
     platform::CursorShape shape_ = platform::CursorShape::underline;
+    bool drawn_ = false;
+    platform::CellPosition flushed_cursor_;
+    bool flushed_visible_ = true;
+    platform::CursorShape flushed_shape_ = platform::CursorShape::underline;
     std::vector<std::string> cells_;
     std::vector<std::vector<platform::CellStyle>> styles_;
 };

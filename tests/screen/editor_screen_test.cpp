@@ -74,12 +74,13 @@ public:
     }
 
     // Sends the bytes of one key and returns once the editor has acted on it
-    // and awaits the next: only then is the cursor shown again.
+    // and awaits the next: the game has read them and waits for input again
+    // (a key that changes nothing writes nothing to tell it by).
     bool press(const std::string& bytes) {
         if (!awaiting()) return false;
-        const std::size_t mark = screen.raw_output().size();
+        const long before = screen.bytes_read();
         screen.send(bytes);
-        return screen.wait_until([&] { return screen.raw_output().find(SHOW_CURSOR, mark) != std::string::npos; });
+        return screen.wait_until_read(before, bytes.size()) && screen.cursor_visible();
     }
 
     // Types the characters one key at a time.
@@ -402,9 +403,9 @@ TEST(EditorScreen, APasteBeyondTheLongestLineLosesOneGroupWithOneBell) {
     EXPECT_CURSOR(e, 3, LINE_COLUMN);
 }
 
-// The runs of typed characters written to the terminal (each a cursor move
-// followed by letters and digits), and whether the terminal's cursor was
-// shown while each was written.
+// The runs of typed characters written to the terminal (letters and digits
+// between control sequences, wherever the cursor already stood), and whether
+// the terminal's cursor was shown while each was written.
 struct WrittenRun {
     std::string text;
     bool cursor_shown;
@@ -412,11 +413,12 @@ struct WrittenRun {
 };
 
 std::vector<WrittenRun> runs_of_letters(const std::string& output, bool cursor_shown) {
-    static const std::regex item("\x1b\\[\\?25([hl])|\x1b\\[[0-9]+;[0-9]+H([A-Za-z0-9]+)");
+    static const std::regex item(
+        "\x1b\\[\\?25([hl])|\x1b\\[[0-9;?]*[ -/]*[@-~]|\x1b[^\\[]|[\\x01-\\x1f]|([A-Za-z0-9]+)");
     std::vector<WrittenRun> runs;
     for (auto it = std::sregex_iterator(output.begin(), output.end(), item); it != std::sregex_iterator(); ++it) {
         if ((*it)[1].matched) cursor_shown = (*it)[1].str() == "h";
-        else runs.push_back({(*it)[2].str(), cursor_shown});
+        else if ((*it)[2].matched) runs.push_back({(*it)[2].str(), cursor_shown});
     }
     return runs;
 }
@@ -542,8 +544,11 @@ TEST(EditorScreen, StartingAtTheRightEdgeLeavesWhatIsOnTheRowAndStillTellsTheEnc
             ASSERT_TRUE(e.ready());
             EXPECT_EQ(e.screen.row(1), std::string(static_cast<std::size_t>(shown), 'x'));
             EXPECT_EQ(e.screen.row(2), "zarvell");
-            ASSERT_TRUE(e.press("\xc3\xa9"));
-            EXPECT_EQ(e.line(4), utf8 ? "\u00e9" : "?");
+            // e acute as each terminal sends it: in UTF-8, or one ISO-8859-1
+            // byte, echoed as that byte (libvterm shows it with its top bit
+            // dropped when it is not in UTF-8).
+            ASSERT_TRUE(e.press(utf8 ? "\xc3\xa9" : "\xe9"));
+            EXPECT_EQ(e.line(4), utf8 ? "\u00e9" : "i");
         }
     }
 }

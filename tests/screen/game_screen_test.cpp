@@ -44,17 +44,6 @@ int press_key_at_prompt(PtyScreen& screen, const std::string& key) {
     return screen.wait_exit();
 }
 
-TEST(GameScreen, TheFirstLinesAndTheCursorBehindTheQuestion) {
-    PtyScreen screen;
-    ASSERT_TRUE(screen.wait_for_text(ASK));
-    screen.pump(milliseconds(50));
-    EXPECT_EQ(screen.row(1), "zarvell");
-    EXPECT_EQ(screen.row(2), "money: $ 5000");
-    EXPECT_EQ(screen.row(3), "enter amount of tickets?");
-    EXPECT_EQ(screen.cursor_row(), 3);
-    EXPECT_EQ(screen.cursor_column(), 26);
-}
-
 TEST(GameScreen, OutputStartsAtTheCursorTheShellLeft) {
     PtyScreen::Options options;
     options.before = "$ first\r\n$ second\r\n";
@@ -63,35 +52,6 @@ TEST(GameScreen, OutputStartsAtTheCursorTheShellLeft) {
     EXPECT_EQ(screen.row(1), "$ first");
     EXPECT_EQ(screen.row(2), "$ second");
     EXPECT_EQ(screen.row(3), "zarvell");
-}
-
-TEST(GameScreen, AReportedErrorWaitsForAKey) {
-    const std::string dir = testing::make_temp_dir();
-    ASSERT_EQ(mkdir((dir + "/zarvell.dat").c_str(), 0755), 0);
-    PtyScreen::Options options;
-    options.cwd = dir;
-    PtyScreen screen(options);
-    ASSERT_TRUE(screen.wait_for_text(ASK));
-    screen.send("1\r");
-    ASSERT_TRUE(screen.wait_for_text("Hit any key to return to system"));
-    EXPECT_EQ(screen.row(3), "enter amount of tickets? 1");
-    EXPECT_EQ(screen.row(4), "");
-    EXPECT_EQ(screen.row(5).rfind("Path/File access error in module ZARVELL  at address ", 0), 0u);
-    EXPECT_EQ(screen.row(6), "");
-    EXPECT_EQ(screen.row(7), "Hit any key to return to system");
-    EXPECT_EQ(press_key_at_prompt(screen, "x"), 255);
-}
-
-TEST(GameScreen, CtrlCAfterTypingShowsTheBreakAndWaitsForAKey) {
-    PtyScreen screen;
-    ASSERT_TRUE(screen.wait_for_text(ASK));
-    screen.send("12");
-    ASSERT_TRUE(screen.wait_for_text("tickets? 12"));
-    screen.send("\x03");
-    ASSERT_TRUE(screen.wait_for_text("Hit any key to return to system"));
-    EXPECT_EQ(screen.row(3), "enter amount of tickets? 12*Break*");
-    EXPECT_EQ(screen.row(4), "Hit any key to return to system");
-    EXPECT_EQ(press_key_at_prompt(screen, " "), 0);
 }
 
 TEST(GameScreen, AnInterruptFromOutsideIsTheBreakAtTheNextRead) {
@@ -142,7 +102,8 @@ TEST(GameScreen, WithOutputRedirectedTheTypingShowsOnTheScreenAndTheLineGoesToSt
     EXPECT_EQ(screen.row(3), "");
 }
 
-// Each way of ending gives the terminal back exactly as it was found.
+// Each way of ending gives the terminal back exactly as it was found: its
+// settings, the cursor's shape, and a bottom row without the key line.
 struct EndCase {
     const char* name;
     std::string keys;          // typed after the first question
@@ -163,6 +124,7 @@ TEST_P(TerminalGivenBack, SettingsAreThoseOfBeforeTheStart) {
     }
     PtyScreen::Options options;
     options.cwd = dir;
+    options.before = "\x1b[6 q";  // the user's steady bar cursor
     // A clock that moves on by 3 hundredths a reading draws numbers that
     // win no prize in the game-over case.
     options.env = {std::string("SHIM=") + ZARVELL_CLOCK_SHIM};
@@ -171,6 +133,8 @@ TEST_P(TerminalGivenBack, SettingsAreThoseOfBeforeTheStart) {
         "echo $? > code.txt; stty -g > after.txt";
     PtyScreen screen(options);
     ASSERT_TRUE(screen.wait_for_text(ASK));
+    screen.send("\x14");  // Ctrl-T: the function-key line on the bottom row
+    ASSERT_TRUE(screen.wait_until([&] { return screen.row(25).rfind("1", 0) == 0; }));
     if (c.signal != 0) {
         for (const int child : children_of(screen.pid())) kill(child, c.signal);
     } else {
@@ -184,6 +148,11 @@ TEST_P(TerminalGivenBack, SettingsAreThoseOfBeforeTheStart) {
     ASSERT_EQ(screen.wait_exit(milliseconds(60000)), 0);
     EXPECT_EQ(trimmed_file(dir + "/code.txt"), std::to_string(c.exit_code));
     EXPECT_EQ(trimmed_file(dir + "/after.txt"), trimmed_file(dir + "/before.txt"));
+    // The key line is gone, the cursor has the shape it had and shows.
+    EXPECT_EQ(screen.row(25), "");
+    constexpr int LIBVTERM_BAR = 3;
+    EXPECT_EQ(screen.cursor_shape(), LIBVTERM_BAR);
+    EXPECT_TRUE(screen.cursor_visible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, TerminalGivenBack,

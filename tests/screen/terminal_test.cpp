@@ -94,13 +94,16 @@ TEST(TerminalScreen, OutputStartsMidRowBehindAPromptAndTheProbeLeavesNoTrace) {
     probe.quit();
 }
 
-TEST(TerminalScreen, OnATerminalThatIsNotUtf8OnlyAsciiIsWritten) {
+TEST(TerminalScreen, OnATerminalThatIsNotUtf8TheLatin1GlyphsAreWrittenAndTheRestAsAQuestionMark) {
     PtyScreen::Options options = before("one\r\n");
     options.utf8 = false;
     Probe probe(options);
     ASSERT_TRUE(probe.ready());
     EXPECT_EQ(probe.screen().row(2), "probe ready");
-    EXPECT_EQ(probe.screen().row(3), "G:????");
+    // libvterm shows bytes above ASCII with their top bit dropped when it is
+    // not in UTF-8, so the bytes are looked at: e acute is 0xE9 there.
+    EXPECT_NE(probe.screen().raw_output().find("G:?\xe9??"), std::string::npos);
+    EXPECT_EQ(probe.screen().row(3), "G:?i??");
     probe.quit();
 }
 
@@ -159,8 +162,9 @@ TEST(TerminalScreen, KeysTypedBeforeTheTerminalAnsweredAreKept) {
     probe.quit();
 }
 
-TEST(TerminalScreen, CursorIsUnderlineInOverwriteBlockInInsertAndGivenBack) {
-    Probe probe;
+TEST(TerminalScreen, CursorIsUnderlineInOverwriteBlockInInsertAndGivenBackInTheShapeItHad) {
+    // The user's steady bar, which libvterm tells when asked (DECRQSS).
+    Probe probe(before("\x1b[6 q"));
     ASSERT_TRUE(probe.ready());
     PtyScreen& s = probe.screen();
     const auto shape_is = [&](int shape) {
@@ -168,6 +172,7 @@ TEST(TerminalScreen, CursorIsUnderlineInOverwriteBlockInInsertAndGivenBack) {
     };
     constexpr int BLOCK = 1;  // libvterm's numbers
     constexpr int UNDERLINE = 2;
+    constexpr int BAR = 3;
     EXPECT_TRUE(shape_is(UNDERLINE));
     EXPECT_EQ(probe.key("\x1b[2~"), "0:82");
     EXPECT_TRUE(shape_is(BLOCK));
@@ -175,7 +180,9 @@ TEST(TerminalScreen, CursorIsUnderlineInOverwriteBlockInInsertAndGivenBack) {
     EXPECT_TRUE(shape_is(UNDERLINE));
     probe.quit();
     EXPECT_TRUE(s.cursor_visible());
-    EXPECT_NE(s.raw_output().rfind("\x1b[0 q"), std::string::npos);
+    EXPECT_EQ(s.cursor_shape(), BAR);
+    EXPECT_EQ(s.raw_output().find("\x1b[0 q"), std::string::npos);
+    EXPECT_NE(s.raw_output().rfind("\x1b[6 q\x1b[?25h"), std::string::npos);
 }
 
 TEST(TerminalScreen, SettingsAreGivenBackAtTheEnd) {

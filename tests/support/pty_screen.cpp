@@ -9,6 +9,8 @@
 #include <vterm.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -145,6 +147,45 @@ bool PtyScreen::wait_for_text(const std::string& text, std::chrono::milliseconds
     return wait_until([&] { return screen_text().find(text) != std::string::npos; }, timeout);
 }
 
+long PtyScreen::bytes_read() const {
+    std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
+    std::string key;
+    long value = 0;
+    while (io >> key >> value) {
+        if (key == "rchar:") return value;
+    }
+    return -1;
+}
+
+bool PtyScreen::waiting_for_input() const {
+    // The system call the process is blocked in, with its arguments: poll
+    // (7) with a timeout of -1, or ppoll (271) with no timeout at all.
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/syscall");
+    std::string line;
+    if (!std::getline(in, line)) return false;
+    std::istringstream words(line);
+    long number = -1;
+    std::string fds, count, timeout;
+    if (!(words >> number >> fds >> count >> timeout)) return false;
+    if (number == 7) return timeout == "0xffffffff" || timeout == "0xffffffffffffffff";
+    if (number == 271) return timeout == "0x0";
+    return false;
+}
+
+bool PtyScreen::wait_until_read(long before, std::size_t count, std::chrono::milliseconds timeout) {
+    const long wanted = before + static_cast<long>(count);
+    if (!wait_until([&] { return bytes_read() >= wanted && waiting_for_input(); }, timeout)) return false;
+    // All it wrote before it began to wait is there to be read now.
+    for (;;) {
+        pollfd p{master_, POLLIN, 0};
+        if (poll(&p, 1, 0) <= 0) return true;
+        char buf[4096];
+        const ssize_t n = read(master_, buf, sizeof buf);
+        if (n <= 0) return true;
+        feed(buf, static_cast<std::size_t>(n));
+    }
+}
+
 int PtyScreen::wait_exit(std::chrono::milliseconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (!exited_) {
@@ -204,6 +245,12 @@ bool PtyScreen::reverse_at(int r, int c) const {
     VTermScreenCell cell{};
     vterm_screen_get_cell(screen_, VTermPos{r - 1, c - 1}, &cell);
     return cell.attrs.reverse != 0;
+}
+
+bool PtyScreen::default_colours_at(int r, int c) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{r - 1, c - 1}, &cell);
+    return VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) && VTERM_COLOR_IS_DEFAULT_BG(&cell.bg);
 }
 
 std::string PtyScreen::terminal_settings() const {

@@ -49,6 +49,15 @@ public:
                     std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
     bool wait_for_text(const std::string& text,
                        std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+    // What the process has read so far, in bytes (its rchar).
+    long bytes_read() const;
+    // The process waits for input with no time limit (in a poll without a
+    // timeout): having read what was sent, it has done all it will with it.
+    bool waiting_for_input() const;
+    // Pumps until the process has read `count` bytes more than `before` and
+    // waits for input again, then takes in all it wrote meanwhile.
+    bool wait_until_read(long before, std::size_t count,
+                         std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
     // Waits for the process to end; its exit code, or -1 on a signal or timeout.
     int wait_exit(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
     bool exited() const { return exited_; }
@@ -62,6 +71,8 @@ public:
     bool cursor_visible() const { return cursor_visible_; }
     int cursor_shape() const { return cursor_shape_; }  // libvterm's VTERM_PROP_CURSORSHAPE
     bool reverse_at(int r, int c) const;
+    // The cell is in the terminal's default colours, foreground and background.
+    bool default_colours_at(int r, int c) const;
     int bells() const { return bells_; }   // bells the emulator has rung
     std::string raw_output() const { return raw_; }
     // The terminal's settings as `stty -g` would print them (from the master).

@@ -42,7 +42,7 @@ struct PosixPlatform::Services {
     PosixStreams streams;
     PosixClock clock;
     PosixFileSystem files;
-    PosixProcess process{stdin_terminal_fd(), terminal_fd()};
+    PosixProcess process{stdin_terminal_fd(), terminal_fd(), tty};
 };
 
 // The standard descriptors are whole before any service opens anything (the

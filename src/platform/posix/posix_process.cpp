@@ -110,7 +110,8 @@ void install(std::size_t i) {
 
 }  // namespace
 
-PosixProcess::PosixProcess(int input_fd, int display_fd) : input_fd_(input_fd), display_fd_(display_fd) {}
+PosixProcess::PosixProcess(int input_fd, int display_fd, TtyTransport& keys)
+    : input_fd_(input_fd), display_fd_(display_fd), keys_(keys) {}
 
 PosixProcess::~PosixProcess() { restore(); }
 
@@ -122,7 +123,7 @@ void PosixProcess::start() {
     note_display_fd(display_fd_);
     open_break_wake();
     for (std::size_t i = 0; i < HANDLED; ++i) install(i);
-    take_terminal();
+    keys_.keep_typed_ahead(take_terminal(keys_.input_fd()));
 }
 
 void PosixProcess::restore() {

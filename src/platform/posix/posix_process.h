@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/posix/tty_transport.h"
 #include "platform/process.h"
 
 namespace zarvell::platform::posix {
@@ -19,8 +20,9 @@ namespace zarvell::platform::posix {
 class PosixProcess : public Process {
 public:
     // input_fd: standard input when it is a terminal, else -1. display_fd:
-    // the terminal the display draws on, or -1.
-    PosixProcess(int input_fd, int display_fd);
+    // the terminal the display draws on, or -1. keys: where the keys that
+    // were typed before the terminal was taken are handed.
+    PosixProcess(int input_fd, int display_fd, TtyTransport& keys);
     ~PosixProcess() override;
     PosixProcess(const PosixProcess&) = delete;
     PosixProcess& operator=(const PosixProcess&) = delete;
@@ -32,6 +34,7 @@ public:
 private:
     int input_fd_;
     int display_fd_;
+    TtyTransport& keys_;
     bool started_ = false;
 };
 

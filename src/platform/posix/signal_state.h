@@ -2,6 +2,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <array>
 #include <csignal>
 #include <cstddef>
 
@@ -13,6 +14,14 @@ namespace zarvell::platform::posix {
 inline constexpr std::size_t HANDLED_SIGNALS = 19;
 // Terminals noted: standard input and the display, when they differ.
 inline constexpr int NOTED_TERMINALS = 2;
+
+// The bytes that give the screen back at an end. Two copies: the one in use
+// stays whole while the other is written, and the switch is one store, so a
+// handler never sees half of a change.
+struct HandBack {
+    std::array<char, 128> bytes{};
+    std::size_t size = 0;
+};
 
 struct NotedTerminal {
     int fd = -1;
@@ -56,6 +65,14 @@ struct SignalState {
     // its DECSCUSR shape (0: the terminal's default).
     volatile std::sig_atomic_t cursor_hidden = 0;
     volatile std::sig_atomic_t cursor_shape = 0;
+    // terminal_modes.cpp: what gives the screen back (the cursor as found,
+    // the rows the display owns cleared), kept up to date by the display;
+    // `hand_back_in_use` picks the whole copy.
+    HandBack hand_back[2] = {};
+    volatile std::sig_atomic_t hand_back_in_use = 0;
+    // terminal_modes.cpp: set when a resume took the terminal again, taken
+    // by the display, which then no longer knows where the cursor stands.
+    volatile std::sig_atomic_t resumed = 0;
 
     // posix_process.cpp: the dispositions as the program found them, noted
     // as each handler is installed; the crash handler passes a signal on to

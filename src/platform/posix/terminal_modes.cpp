@@ -1,5 +1,6 @@
 #include "platform/posix/terminal_modes.h"
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -20,6 +21,11 @@ namespace {
 
 namespace ecma48 = terminal::ecma48;
 
+std::string_view current_hand_back() {
+    const HandBack& h = signal_state.hand_back[signal_state.hand_back_in_use];
+    return {h.bytes.data(), h.size};
+}
+
 // Keys keep their meaning: no line editing, echo or signals from the
 // terminal; Enter arrives as 13; Ctrl-S and Ctrl-Q reach the program; one
 // byte completes a read. Output processing stays as it was.
@@ -32,11 +38,36 @@ termios raw_mode_of(const termios& t) {
     return r;
 }
 
+// A byte of a cooked line as it was typed, the input translations undone
+// (the terminal turns CR into LF, and LF into CR, before anything else).
+char as_typed(char c, tcflag_t iflag) {
+    if (c == '\n' && (iflag & ICRNL) && !(iflag & IGNCR)) return '\r';
+    if (c == '\r' && (iflag & INLCR) && (iflag & (ICRNL | IGNCR))) return '\n';
+    return c;
+}
+
+// What a terminal holds that can be read without waiting: in canonical mode
+// only complete lines (one a read), a line still being typed stays.
+std::string read_typed_ahead(const NotedTerminal& t) {
+    std::string lines;
+    for (;;) {
+        pollfd p{t.fd, POLLIN, 0};
+        if (system_calls().poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) break;
+        char buf[256];
+        const ssize_t n = system_calls().read(t.fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // 0: an end-of-file character, which types nothing
+        for (ssize_t i = 0; i < n; ++i) lines += as_typed(buf[i], t.original.c_iflag);
+    }
+    return lines;
+}
+
 // The terminal that is gone takes nothing more; what it refuses is lost.
 void write_text(int fd, std::string_view bytes) {
     write_all(fd, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
 
+// TCSANOW: what was typed stays to be read.
 void apply(bool raw) {
     for (int i = 0; i < signal_state.noted_count; ++i) {
         const NotedTerminal& t = signal_state.noted[i];
@@ -54,6 +85,8 @@ void write_cursor_state() {
     if (signal_state.cursor_shape != ecma48::TERMINAL_SHAPE) write_text(fd, {shape.data(), shape.size()});
     if (signal_state.cursor_hidden) write_text(fd, ecma48::HIDE_CURSOR);
 }
+
+bool display_to_give_back() { return signal_state.display_fd >= 0 && signal_state.display_used; }
 
 }  // namespace
 
@@ -74,19 +107,23 @@ void note_terminal(int fd) {
 
 void note_display_fd(int fd) { signal_state.display_fd = fd; }
 
-void take_terminal() {
+std::string take_terminal(int keys_fd) {
+    std::string typed;
+    for (int i = 0; i < signal_state.noted_count; ++i) {
+        if (signal_state.noted[i].fd == keys_fd) typed = read_typed_ahead(signal_state.noted[i]);
+    }
     signal_state.held = 1;
     apply(true);
+    return typed;
 }
 
 void release_terminal() {
     signal_state.held = 0;
     apply(false);
     signal_state.noted_count = 0;
-    const bool cursor_changed = signal_state.cursor_hidden || signal_state.cursor_shape != 0;
-    if (signal_state.display_fd >= 0 && signal_state.display_used && cursor_changed) {
-        write_text(signal_state.display_fd, ecma48::CURSOR_AS_FOUND);
-    }
+    // What the display did not give back itself (it gives back at its end).
+    if (display_to_give_back()) write_text(signal_state.display_fd, current_hand_back());
+    note_hand_back({});
     signal_state.cursor_hidden = 0;
     signal_state.cursor_shape = 0;
 }
@@ -94,8 +131,9 @@ void release_terminal() {
 void give_terminal_back_from_signal() {
     const int saved = errno;
     apply(false);
-    if (signal_state.display_fd >= 0 && signal_state.display_used) {
-        write_text(signal_state.display_fd, ecma48::SCREEN_AS_FOUND);
+    if (display_to_give_back()) {
+        write_text(signal_state.display_fd, ecma48::WHOLE_SCREEN_SCROLLS);
+        write_text(signal_state.display_fd, current_hand_back());
     }
     errno = saved;
 }
@@ -104,15 +142,30 @@ void retake_terminal() {
     if (!signal_state.held) return;
     const int saved = errno;
     apply(true);
-    if (signal_state.display_fd >= 0 && signal_state.display_used) write_cursor_state();
+    if (display_to_give_back()) write_cursor_state();
+    signal_state.resumed = 1;
     errno = saved;
 }
 
 void note_display_used() { signal_state.display_used = 1; }
 
+void note_hand_back(std::string_view bytes) {
+    const int spare = 1 - signal_state.hand_back_in_use;
+    HandBack& h = signal_state.hand_back[spare];
+    // Longer than any hand-back; cut rather than lost.
+    h.size = bytes.copy(h.bytes.data(), h.bytes.size());
+    signal_state.hand_back_in_use = spare;
+}
+
 void note_cursor(bool hidden, int shape) {
     signal_state.cursor_hidden = hidden ? 1 : 0;
     signal_state.cursor_shape = shape;
+}
+
+bool take_resumed() {
+    if (signal_state.resumed == 0) return false;
+    signal_state.resumed = 0;
+    return true;
 }
 
 }  // namespace zarvell::platform::posix

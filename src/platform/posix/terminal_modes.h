@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <string_view>
 
 namespace zarvell::platform::posix {
 
@@ -15,8 +17,12 @@ void note_terminal(int fd);
 // back; -1 for none.
 void note_display_fd(int fd);
 
-// Puts the noted terminals in raw input mode and holds them.
-void take_terminal();
+// Puts the noted terminals in raw input mode and holds them. Keys already
+// typed keep their meaning and order: nothing is flushed, and what keys_fd
+// holds readable (a cooked terminal: its complete lines) is read first and
+// returned as typed (an Enter the terminal made LF is CR again); a line still
+// being typed stays, and reads as typed in raw mode.
+std::string take_terminal(int keys_fd);
 // The normal end: gives the noted modes back, and the cursor when the display
 // left it hidden or shaped, then forgets them. Safe to call again.
 void release_terminal();
@@ -33,5 +39,12 @@ void retake_terminal();
 // again. shape: the DECSCUSR number, 0 for the terminal's default.
 void note_display_used();
 void note_cursor(bool hidden, int shape);
+// The bytes that give the screen back (the display's cursor as found, the
+// rows it owns cleared), written at an end, by a signal or the normal one.
+// Kept for the handlers without anything they would have to build.
+void note_hand_back(std::string_view bytes);
+
+// True once after `retake_terminal` took the terminal again.
+bool take_resumed();
 
 }  // namespace zarvell::platform::posix

@@ -30,6 +30,11 @@ void TtyTransport::write(std::string_view bytes) {
 }
 
 InputWait TtyTransport::read(std::string& into, int timeout_ms, bool wake_on_break) {
+    if (!typed_ahead_.empty()) {
+        into += typed_ahead_;
+        typed_ahead_.clear();
+        return InputWait::bytes;
+    }
     if (input_fd_ < 0) return InputWait::closed;
     pollfd p[2] = {{input_fd_, POLLIN, 0}, {wake_on_break ? break_wake_fd() : -1, POLLIN, 0}};
     const int ready = system_calls().poll(p, 2, timeout_ms);
@@ -46,6 +51,7 @@ InputWait TtyTransport::read(std::string& into, int timeout_ms, bool wake_on_bre
 }
 
 void TtyTransport::discard_input() {
+    typed_ahead_.clear();
     if (input_fd_ >= 0) system_calls().tcflush(input_fd_, TCIFLUSH);
 }
 
@@ -80,5 +86,9 @@ terminal::TerminalSize TtyTransport::size() {
 }
 
 void TtyTransport::note_cursor(bool hidden, int shape) { posix::note_cursor(hidden, shape); }
+
+void TtyTransport::note_hand_back(std::string_view bytes) { posix::note_hand_back(bytes); }
+
+bool TtyTransport::take_resumed() { return posix::take_resumed(); }
 
 }  // namespace zarvell::platform::posix

@@ -2,6 +2,7 @@
 #include <termios.h>
 
 #include <cstdint>
+#include <string>
 
 #include "platform/terminal/terminal_transport.h"
 
@@ -23,9 +24,14 @@ public:
     void set_answer_mode(bool on) override;
     terminal::TerminalSize size() override;
     void note_cursor(bool hidden, int shape) override;
+    void note_hand_back(std::string_view bytes) override;
+    bool take_resumed() override;
 
     // The terminal's erase character as it was before the program started.
     std::uint8_t erase_character() const { return erase_; }
+    int input_fd() const { return input_fd_; }
+    // Bytes typed before the terminal was taken, read ahead of the device's.
+    void keep_typed_ahead(std::string bytes) { typed_ahead_ += bytes; }
 
 private:
     int input_fd_;
@@ -33,6 +39,7 @@ private:
     std::uint8_t erase_ = 127;
     termios answer_saved_{};
     bool answer_changed_ = false;
+    std::string typed_ahead_;
 };
 
 }  // namespace zarvell::platform::posix

@@ -55,6 +55,14 @@ std::optional<std::uint8_t> cp437_of_unicode(char32_t c) {
     return std::nullopt;
 }
 
+std::optional<std::uint8_t> latin1_of_cp437(std::uint8_t code) {
+    const char32_t c = glyphs[code];
+    if (c > 0xFF) return std::nullopt;
+    return static_cast<std::uint8_t>(c);
+}
+
+std::uint8_t cp437_of_latin1(std::uint8_t byte) { return cp437_of_unicode(byte).value_or(byte); }
+
 void append_utf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);

@@ -16,6 +16,13 @@ inline constexpr std::string_view ASK_CURSOR_POSITION = "\x1b[6n";
 inline constexpr char REPORT_SEPARATOR = ';';
 inline constexpr char REPORT_FINAL = 'R';
 
+// DECRQSS for DECSCUSR: the cursor's shape asked, answered as
+// DCS 1 $ r Ps SP q ST (DCS 0 $ r ... ST: the terminal cannot tell).
+inline constexpr std::string_view ASK_CURSOR_SHAPE = "\x1bP$q q\x1b\\";
+inline constexpr std::string_view DCS = "\x1bP";
+inline constexpr std::string_view STATUS_STRING = "$r";
+inline constexpr std::string_view ST = "\x1b\\";
+
 // IND: the cursor down one row, scrolling the region at its bottom row.
 inline constexpr std::string_view INDEX = "\x1b" "D";
 // DECSTBM without rows: the whole screen scrolls again.
@@ -24,6 +31,9 @@ inline constexpr std::string_view RESET_SCROLL_REGION = "\x1b[r";
 inline constexpr std::string_view SAVE_CURSOR = "\x1b" "7";
 inline constexpr std::string_view RESTORE_CURSOR = "\x1b" "8";
 
+// SGR 0: the terminal's default colours and no attributes, whatever the
+// shell left set; erasing and scrolling blank cells in these too.
+inline constexpr std::string_view DEFAULT_RENDITION = "\x1b[0m";
 // SGR 7 and 27: the key line's reverse video, on and off.
 inline constexpr std::string_view REVERSE_VIDEO = "\x1b[7m";
 inline constexpr std::string_view NORMAL_VIDEO = "\x1b[27m";
@@ -40,17 +50,22 @@ inline constexpr int BLOCK_SHAPE = 2;
 inline constexpr std::string_view SHAPE_FINAL = " q";
 inline constexpr std::string_view TERMINAL_SHAPE_CURSOR = "\x1b[0 q";
 
-// The alternate screen (xterm), where the UTF-8 probe can be written when
-// the main screen has no room for it.
+// The alternate screen (xterm), where the UTF-8 probe is written so that the
+// screen keeps every cell.
 inline constexpr std::string_view ALTERNATE_SCREEN = "\x1b[?1049h";
 inline constexpr std::string_view MAIN_SCREEN = "\x1b[?1049l";
-// ECH 2: blanks the two cells the probe took.
+// EL 2: blanks the cursor's row.
+inline constexpr std::string_view ERASE_ROW = "\x1b[2K";
+// ECH 2: blanks the two cells the probe took, where there is no alternate
+// screen.
 inline constexpr std::string_view ERASE_TWO_CELLS = "\x1b[2X";
 // A two-byte UTF-8 character (é): one column on a UTF-8 terminal, two on
 // any other.
 inline constexpr std::string_view UTF8_PROBE = "\xc3\xa9";
 
 inline constexpr std::string_view BELL = "\a";
+// BS: the cursor one cell left on its row, the shortest move there is.
+inline constexpr std::string_view BACKSPACE = "\b";
 
 // Sequences written as one, joined when compiled, so that a signal handler
 // can write them without building anything.
@@ -64,17 +79,18 @@ inline constexpr auto joined_chars = [] {
 template <const std::string_view&... parts>
 inline constexpr std::string_view joined{joined_chars<parts...>.data(), joined_chars<parts...>.size()};
 
-// The cursor as the program found it: the terminal's shape, shown.
-inline constexpr std::string_view CURSOR_AS_FOUND = joined<TERMINAL_SHAPE_CURSOR, SHOW_CURSOR>;
-// What a signal leaves: the scroll region reset with the cursor where the
-// output left it, and the cursor as found.
-inline constexpr std::string_view SCREEN_AS_FOUND =
-    joined<SAVE_CURSOR, RESET_SCROLL_REGION, RESTORE_CURSOR, CURSOR_AS_FOUND>;
+// What a signal leaves first: the whole screen scrolling again, the cursor
+// where the output left it.
+inline constexpr std::string_view WHOLE_SCREEN_SCROLLS = joined<SAVE_CURSOR, RESET_SCROLL_REGION, RESTORE_CURSOR>;
 
 // CUP: the cursor to a cell, 1-based.
 inline std::string cursor_to(int row, int column) {
     return std::string(CSI) + std::to_string(row) + ';' + std::to_string(column) + 'H';
 }
+
+// CUB and CUF: the cursor left or right on its row by a count of cells.
+inline std::string cursor_left(int cells) { return std::string(CSI) + std::to_string(cells) + 'D'; }
+inline std::string cursor_right(int cells) { return std::string(CSI) + std::to_string(cells) + 'C'; }
 
 // DECSTBM: rows first..last scroll, the rest stay.
 inline std::string scroll_region(int first_row, int last_row) {

@@ -100,25 +100,6 @@ struct ModifierFinal {
 };
 constexpr ModifierFinal modifier_finals[] = {{'^', CTRL}, {'$', SHIFT}, {'@', CTRL | SHIFT}};
 
-// Alt with a letter or digit key arrives as ESC and the character; the PC
-// gives each such key the scan code of its place on the keyboard.
-struct KeyRow {
-    std::string_view keys;
-    std::uint8_t first_scan;
-};
-constexpr KeyRow alt_rows[] = {
-    {"qwertyuiop", 0x10}, {"asdfghjkl", 0x1E}, {"zxcvbnm", 0x2C}, {"1234567890-=", 0x78},
-};
-
-std::optional<std::uint8_t> alt_scan(std::uint8_t byte) {
-    const char c = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
-    for (const KeyRow& row : alt_rows) {
-        const std::size_t at = row.keys.find(c);
-        if (at != std::string_view::npos) return static_cast<std::uint8_t>(row.first_scan + at);
-    }
-    return std::nullopt;
-}
-
 const Sequence* find_sequence(std::string_view text) {
     for (const Sequence& s : sequences) {
         if (s.text == text) return &s;
@@ -200,6 +181,10 @@ void KeyDecoder::ground(std::uint8_t byte) {
         held_.clear();
         return;
     }
+    if (byte >= 0x80 && !utf8_) {
+        push({cp437_of_latin1(byte), 0});
+        return;
+    }
     if (byte >= 0xC2 && byte <= 0xF4) {
         // The lead byte of a UTF-8 character: its length, its first bits.
         continuation_left_ = byte < 0xE0 ? 1 : byte < 0xF0 ? 2 : 3;
@@ -220,12 +205,10 @@ void KeyDecoder::escape(std::uint8_t byte) {
         state_ = byte == '[' ? State::csi : State::ss3;
         return;
     }
+    // No key of the table is Alt with another key, so a byte that cannot go
+    // on with a sequence was typed after Esc: Esc, then that key (a second
+    // Esc starts anew).
     state_ = State::ground;
-    if (const auto scan = alt_scan(byte)) {
-        push({0, *scan});
-        return;
-    }
-    // Esc itself, and the byte after it on its own (a second Esc starts anew).
     push({ESC, 0});
     ground(byte);
 }
@@ -287,10 +270,10 @@ void KeyDecoder::timeout() {
         case State::csi:
         case State::ss3:
         case State::linux_function:
-            // ESC [ or ESC O alone is Alt with that key.
+            // ESC [ or ESC O that nothing followed: Esc, then that character.
             if (held_.size() == 1) {
-                const auto scan = alt_scan(static_cast<std::uint8_t>(held_[0]));
-                push(scan ? Key{0, *scan} : UNKNOWN_KEY);
+                push({ESC, 0});
+                push({static_cast<std::uint8_t>(held_[0]), 0});
             } else {
                 push(UNKNOWN_KEY);
             }

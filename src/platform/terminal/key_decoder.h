@@ -13,7 +13,7 @@ namespace zarvell::platform::terminal {
 inline constexpr Key UNKNOWN_KEY{0, 0xFF};
 
 // Turns the bytes a terminal sends for its keys (xterm, VT220, rxvt, the Linux
-// console, tmux and screen; typed UTF-8) into keys as a PC keyboard reports
+// console, tmux and screen; typed UTF-8 or ISO-8859-1) into keys as a PC keyboard reports
 // them: a character of code page 437, or code 0 with the key's scan code.
 // It only decodes: the caller reads the bytes, and tells it when the wait for
 // the rest of a begun sequence ran out (that is how a lone Esc is told from
@@ -25,6 +25,9 @@ public:
     explicit KeyDecoder(std::uint8_t erase = 127) : erase_(erase) {}
 
     void set_erase(std::uint8_t erase) { erase_ = erase; }
+    // Whether bytes above ASCII are UTF-8 (the default) or ISO-8859-1, one
+    // typed character each.
+    void set_utf8(bool utf8) { utf8_ = utf8; }
     void feed(std::uint8_t byte);
     // Nothing more came in time: what is held is complete as it stands.
     void timeout();
@@ -47,6 +50,7 @@ private:
     void push(Key key);
 
     std::uint8_t erase_;
+    bool utf8_ = true;
     State state_ = State::ground;
     std::string held_;  // the sequence after ESC
     char32_t code_point_ = 0;

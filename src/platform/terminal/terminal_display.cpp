@@ -1,6 +1,7 @@
 #include "platform/terminal/terminal_display.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/terminal/code_page_437.h"
 #include "platform/terminal/ecma48.h"
@@ -46,10 +47,17 @@ CellPosition TerminalDisplay::ask_start_cursor() {
     const CellPosition fallback{rows_, 1};
     if (!device_.can_ask()) return fallback;
     AnswerMode mode(device_);
+    // The shape is asked with the position, and answered first or not at all,
+    // so a terminal that cannot tell costs no wait of its own.
+    pending_ += ecma48::ASK_CURSOR_SHAPE;
+    input_.expect_shape_report();
     const std::optional<CellPosition> at = ask_cursor();
+    found_shape_ = input_.shape_report().value_or(ecma48::TERMINAL_SHAPE);
+    shape_ = wanted_shape_ = found_shape_;
     if (!at) return fallback;
     const CellPosition start{std::clamp(at->row, 1, rows_), std::clamp(at->column, 1, columns_)};
     utf8_ = probe_utf8(start);
+    input_.set_utf8(utf8_);
     return start;
 }
 
@@ -60,79 +68,203 @@ std::optional<CellPosition> TerminalDisplay::ask_cursor() {
 }
 
 // A two-byte UTF-8 character moves a UTF-8 terminal's cursor by one column
-// and any other's by two. It is written where the output will begin anyway,
-// then erased. Nearer the right edge than that it would have to stand left of
-// the start, over what is shown there; it is written on the alternate screen
-// instead, which leaves the screen as it was (a terminal without one shows it
-// in place, and loses those two cells).
+// and any other's by two. It is written on the alternate screen (xterm, tmux,
+// screen, libvterm), so that no cell of the screen changes, wherever the
+// cursor stands. A terminal without one shows it in place: there it stands
+// where the output begins (as far from the right edge as it needs) and is
+// erased in the default colours, so at most two cells are lost, and only
+// those the game would write next except on the bottom row.
 bool TerminalDisplay::probe_utf8(CellPosition at) {
     if (columns_ < 3) return false;
-    const bool aside = at.column > columns_ - 2;
     const CellPosition probe{at.row, std::min(at.column, columns_ - 2)};
-    if (aside) pending_ += ecma48::ALTERNATE_SCREEN;
+    begin_drawing();
+    pending_ += ecma48::ALTERNATE_SCREEN;
+    at_.reset();  // the alternate screen has its own cursor
     move_to(probe);
     pending_ += ecma48::UTF8_PROBE;
+    at_.reset();  // one cell on or two: that is the question
     const std::optional<CellPosition> after = ask_cursor();
     move_to(probe);
     pending_ += ecma48::ERASE_TWO_CELLS;
-    if (aside) pending_ += ecma48::MAIN_SCREEN;
+    pending_ += ecma48::MAIN_SCREEN;
+    at_.reset();  // the main screen has its own cursor
     move_to(at);
     flush();
     return after && after->row == probe.row && after->column == probe.column + 1;
 }
 
-void TerminalDisplay::move_to(CellPosition at) { pending_ += ecma48::cursor_to(at.row, at.column); }
+void TerminalDisplay::move_to(CellPosition at) {
+    // Whoever had the terminal while the program was stopped moved its cursor.
+    if (device_.take_resumed()) at_.reset();
+    if (at_ && at_->row == at.row && at_->column == at.column) return;
+    const bool same_row = at_ && at_->row == at.row;
+    if (same_row && at.column == at_->column - 1) {
+        // One cell back, as a typed erase does: not seen as a jump.
+        pending_ += ecma48::BACKSPACE;
+    } else {
+        hide_before_jump();
+        if (same_row && at.column < at_->column) pending_ += ecma48::cursor_left(at_->column - at.column);
+        else if (same_row) pending_ += ecma48::cursor_right(at.column - at_->column);
+        else pending_ += ecma48::cursor_to(at.row, at.column);
+    }
+    at_ = at;
+}
+
+void TerminalDisplay::hide_before_jump() {
+    if (drawn_while_shown_ > 0) hide_from_shown();
+}
+
+void TerminalDisplay::hide_from_shown() {
+    if (!shown_ || !wanted_shown_) return;
+    pending_.insert(shown_from_, ecma48::HIDE_CURSOR);
+    shown_ = false;
+    visibility_set_ = true;
+    device_.note_cursor(true, shape_);
+}
 
 void TerminalDisplay::put_char(std::uint8_t c) {
     if (c >= 0x20 && c < 0x7F) pending_ += static_cast<char>(c);
     else if (utf8_) append_utf8(pending_, unicode_of_cp437(c));
-    else pending_ += '?';
+    else pending_ += static_cast<char>(latin1_of_cp437(c).value_or('?'));
+}
+
+// Characters and blank rows are in the default colours, not in those the
+// shell left set: they are reset once, before anything is drawn or scrolled.
+void TerminalDisplay::begin_drawing() {
+    if (drawn_) return;
+    drawn_ = true;
+    pending_ += ecma48::DEFAULT_RENDITION;
 }
 
 void TerminalDisplay::put_run(CellPosition at, std::span<const std::uint8_t> chars, CellStyle style) {
+    begin_drawing();
     move_to(at);
     if (style == CellStyle::reverse) pending_ += ecma48::REVERSE_VIDEO;
-    for (const std::uint8_t c : chars) put_char(c);
+    bool ascii = true;
+    for (const std::uint8_t c : chars) {
+        put_char(c);
+        ascii = ascii && c >= 0x20 && c < 0x7F;
+    }
     if (style == CellStyle::reverse) pending_ += ecma48::NORMAL_VIDEO;
+    if (shown_) {
+        drawn_while_shown_ += static_cast<int>(chars.size());
+        if (drawn_while_shown_ > 1) hide_from_shown();
+    }
+    // After the last column the cursor waits there, and where a glyph leaves
+    // it is the terminal's to say (some draw them two cells wide).
+    const int next = at.column + static_cast<int>(chars.size());
+    if (ascii && next <= columns_) at_ = CellPosition{at.row, next};
+    else at_.reset();
 }
 
 void TerminalDisplay::scroll_up(int first_row, int last_row) {
-    // A scroll region keeps the rows outside the band where they are.
+    begin_drawing();
+    // The rows move under the cursor: as much a jump as drawing elsewhere.
+    hide_from_shown();
+    // A scroll region keeps the rows outside the band where they are;
+    // setting one may home the cursor.
     pending_ += ecma48::scroll_region(first_row, last_row);
+    at_.reset();
     move_to({last_row, 1});
     pending_ += ecma48::INDEX;
     pending_ += ecma48::RESET_SCROLL_REGION;
+    at_.reset();
 }
 
 void TerminalDisplay::set_cursor(CellPosition at) {
     // A terminal has no column behind the last: the cursor waits on the last.
     if (at.column > columns_) at.column = columns_;
-    move_to(at);
+    wanted_at_ = at;
 }
 
 void TerminalDisplay::show_cursor(CursorShape shape) {
-    shape_ = shape == CursorShape::block ? ecma48::BLOCK_SHAPE : ecma48::UNDERLINE_SHAPE;
-    pending_ += ecma48::cursor_shape(shape_);
-    pending_ += ecma48::SHOW_CURSOR;
-    device_.note_cursor(false, shape_);
+    wanted_shown_ = true;
+    wanted_shape_ = shape == CursorShape::block ? ecma48::BLOCK_SHAPE : ecma48::UNDERLINE_SHAPE;
 }
 
-void TerminalDisplay::hide_cursor() {
-    pending_ += ecma48::HIDE_CURSOR;
-    device_.note_cursor(true, shape_);
+void TerminalDisplay::hide_cursor() { wanted_shown_ = false; }
+
+// The cursor's place first, then whether it shows and its shape, each only
+// where it differs from what the terminal has.
+void TerminalDisplay::settle_cursor() {
+    if (wanted_at_) move_to(*wanted_at_);
+    if (!wanted_shown_) return;
+    if (!*wanted_shown_) {
+        // Hidden from the start of the write, before anything was drawn.
+        hide_from_shown();
+        return;
+    }
+    if (shown_ && visibility_set_ && shape_ == wanted_shape_) return;
+    if (shape_ != wanted_shape_) pending_ += ecma48::cursor_shape(wanted_shape_);
+    if (!shown_ || !visibility_set_) pending_ += ecma48::SHOW_CURSOR;
+    shape_ = wanted_shape_;
+    shown_ = visibility_set_ = true;
+    shown_from_ = pending_.size();
+    drawn_while_shown_ = 0;
+    device_.note_cursor(false, shape_);
 }
 
 void TerminalDisplay::restore_cursor() {
-    pending_ += ecma48::CURSOR_AS_FOUND;
-    shape_ = ecma48::TERMINAL_SHAPE;
+    if (wanted_at_) move_to(*wanted_at_);
+    // All of it, even what seems unchanged.
+    clear_owned_row(pending_);
+    cursor_as_found(pending_);
+    shape_ = wanted_shape_ = found_shape_;
+    shown_ = visibility_set_ = true;
+    wanted_shown_ = true;
+    shown_from_ = pending_.size();
+    drawn_while_shown_ = 0;
+    owned_row_ = 0;
     device_.note_cursor(false, shape_);
+    note_hand_back();
+}
+
+void TerminalDisplay::own_row(int row, bool owned) {
+    owned_row_ = owned ? row : 0;
+    note_hand_back();
+}
+
+// Left on the screen, the key line would scroll up into the shell's output;
+// the cursor gets the shape the terminal said it had, or its own default.
+std::string TerminalDisplay::hand_back() const {
+    std::string bytes;
+    clear_owned_row(bytes);
+    const bool hidden = visibility_set_ && !shown_;
+    if (hidden || shape_ != found_shape_) cursor_as_found(bytes);
+    return bytes;
+}
+
+void TerminalDisplay::clear_owned_row(std::string& out) const {
+    if (owned_row_ == 0) return;
+    out += ecma48::SAVE_CURSOR;
+    out += ecma48::DEFAULT_RENDITION;
+    out += ecma48::cursor_to(owned_row_, 1);
+    out += ecma48::ERASE_ROW;
+    out += ecma48::RESTORE_CURSOR;
+}
+
+void TerminalDisplay::cursor_as_found(std::string& out) const {
+    out += ecma48::cursor_shape(found_shape_);
+    out += ecma48::SHOW_CURSOR;
+}
+
+void TerminalDisplay::note_hand_back() {
+    std::string bytes = hand_back();
+    if (bytes == noted_hand_back_) return;
+    noted_hand_back_ = std::move(bytes);
+    device_.note_hand_back(noted_hand_back_);
 }
 
 void TerminalDisplay::bell() { pending_ += ecma48::BELL; }
 
 void TerminalDisplay::flush() {
-    device_.write(pending_);
+    settle_cursor();
+    if (!pending_.empty()) device_.write(pending_);
     pending_.clear();
+    shown_from_ = 0;
+    drawn_while_shown_ = 0;
+    // What a signal gives back follows what the terminal now shows.
+    note_hand_back();
 }
 
 }  // namespace zarvell::platform::terminal

@@ -10,8 +10,17 @@ namespace zarvell::platform::terminal {
 
 // The display as a terminal that understands ECMA-48/VT100 sequences. What
 // the program is told to show is gathered and written in one request at
-// `flush`. Characters are code page 437: on a UTF-8 terminal each is written
-// as its glyph; on any other, only ASCII is written and the rest as '?'.
+// `flush`. Characters are code page 437, written as their glyphs: in UTF-8 on
+// a UTF-8 terminal; on any other in ISO-8859-1, '?' for a glyph it lacks.
+//
+// Every byte is a cost on a slow link, so the display sends only what
+// changes: it follows where the terminal's cursor stands after what it wrote
+// and moves it only where it must (a step back of one cell as a backspace, a
+// move on the same row relatively), and the cursor's place, visibility and
+// shape are settled once, at `flush`. The cursor is hidden only when it would
+// be seen jumping: while it is shown, one character written at it just moves
+// it on, as typing does, and a step of one cell back is a backspace; more
+// cells drawn, or a jump after drawing, hide it from the start of the write.
 class TerminalDisplay : public Display {
 public:
     // input: where the terminal's answers arrive, through the same device.
@@ -26,6 +35,7 @@ public:
     void show_cursor(CursorShape shape) override;
     void hide_cursor() override;
     void restore_cursor() override;
+    void own_row(int row, bool owned) override;
     void bell() override;
     void flush() override;
 
@@ -33,19 +43,49 @@ public:
 
 private:
     void move_to(CellPosition at);
+    void hide_before_jump();
+    void hide_from_shown();
+    void settle_cursor();
     void put_char(std::uint8_t c);
+    void begin_drawing();
     CellPosition ask_start_cursor();
     std::optional<CellPosition> ask_cursor();
     bool probe_utf8(CellPosition at);
+    std::string hand_back() const;
+    void clear_owned_row(std::string& out) const;
+    void cursor_as_found(std::string& out) const;
+    void note_hand_back();
 
     TerminalTransport& device_;
     TerminalInput& input_;
     int columns_ = 80;
     int rows_ = 25;
     bool utf8_ = false;
-    int shape_ = 0;  // the cursor shape set last (DECSCUSR), 0: the terminal's own
+    bool drawn_ = false;    // the default rendition was set
+    int found_shape_ = 0;   // the shape at start, 0 when the terminal did not tell
+    int owned_row_ = 0;     // 0: none
+    std::string noted_hand_back_;
     std::optional<CellPosition> start_;
     std::string pending_;
+    // The terminal as it will be once pending_ is written: where its cursor
+    // stands (unknown after the last column of a row, where it waits, and
+    // after anything else that moves it in a way not followed), whether the
+    // cursor is shown and with which shape (DECSCUSR, 0: the terminal's own).
+    // Until the program has set it, the cursor is taken as shown (so that a
+    // hide is sent) and not known to be (so that a show is sent).
+    std::optional<CellPosition> at_;
+    bool shown_ = true;
+    bool visibility_set_ = false;
+    int shape_ = 0;
+    // From where in pending_ the cursor has been shown, and how many cells
+    // were drawn since: a hide put there covers everything drawn meanwhile.
+    std::size_t shown_from_ = 0;
+    int drawn_while_shown_ = 0;
+    // What the program asked for, settled at `flush`; until it asks, the
+    // cursor is left as it is.
+    std::optional<CellPosition> wanted_at_;
+    std::optional<bool> wanted_shown_;
+    int wanted_shape_ = 0;
 };
 
 }  // namespace zarvell::platform::terminal

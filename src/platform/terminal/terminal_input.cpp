@@ -28,10 +28,35 @@ int milliseconds_left(std::chrono::steady_clock::time_point end) {
 
 InputWait TerminalInput::fill(int timeout_ms, bool wake_on_break) {
     const InputWait result = device_.read(bytes_, timeout_ms, wake_on_break);
-    if (result == InputWait::bytes) {
-        while (unanswered_ > 0 && take_position_report()) --unanswered_;
-    }
+    if (result == InputWait::bytes) take_answers();
     return result;
+}
+
+// Answers that come after they were given up on are dropped, so they never
+// reach the keyboard as keys.
+void TerminalInput::take_answers() {
+    take_shape_report();
+    while (unanswered_ > 0 && take_position_report()) {
+        --unanswered_;
+        shape_expected_ = false;
+    }
+}
+
+// DCS flag $ r body ST, where a body "Ps SP q" is the shape. The flag is not
+// trusted: older xterms swapped its two values.
+void TerminalInput::take_shape_report() {
+    if (!shape_expected_) return;
+    const std::size_t at = bytes_.find(ecma48::DCS);
+    if (at == std::string::npos) return;
+    const std::size_t end = bytes_.find(ecma48::ST, at);
+    if (end == std::string::npos) return;
+    const std::string answer = bytes_.substr(at + ecma48::DCS.size(), end - at - ecma48::DCS.size());
+    bytes_.erase(at, end + ecma48::ST.size() - at);
+    shape_expected_ = false;
+    if (answer.find(ecma48::STATUS_STRING) != 1) return;
+    const std::string body = answer.substr(1 + ecma48::STATUS_STRING.size());
+    if (skip_digits(body, 0) != 1 || body.substr(1) != ecma48::SHAPE_FINAL) return;
+    shape_ = body[0] - '0';
 }
 
 std::uint8_t TerminalInput::take() {
@@ -66,7 +91,11 @@ std::optional<CellPosition> TerminalInput::take_position_report() {
 std::optional<CellPosition> TerminalInput::await_position_report(int timeout_ms) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
-        if (auto p = take_position_report()) return p;
+        take_shape_report();
+        if (auto p = take_position_report()) {
+            shape_expected_ = false;
+            return p;
+        }
         const int left = milliseconds_left(end);
         if (left == 0) break;
         if (fill(left, false) == InputWait::closed) break;

@@ -30,12 +30,30 @@ public:
     // and takes it out of the kept bytes.
     std::optional<CellPosition> await_position_report(int timeout_ms);
 
+    // The cursor's shape was asked (DECRQSS) just before a position report.
+    // Terminals answer in order, so its answer comes before that report or
+    // not at all; it is taken out of the kept bytes, even when it comes late.
+    void expect_shape_report() { shape_expected_ = true; }
+    // The DECSCUSR number the terminal answered; none when it did not, or
+    // answered that it cannot tell.
+    std::optional<int> shape_report() const { return shape_; }
+
+    // The terminal's character set as the display found it: UTF-8, or else
+    // ISO-8859-1. Keys are decoded in it as the display writes in it.
+    bool utf8() const { return utf8_; }
+    void set_utf8(bool utf8) { utf8_ = utf8; }
+
 private:
     std::optional<CellPosition> take_position_report();
+    void take_answers();
+    void take_shape_report();
 
     TerminalTransport& device_;
     std::string bytes_;
     int unanswered_ = 0;  // reports given up on, which may still come
+    bool shape_expected_ = false;
+    std::optional<int> shape_;
+    bool utf8_ = false;
 };
 
 }  // namespace zarvell::platform::terminal

@@ -13,6 +13,7 @@ TerminalKeyboard::TerminalKeyboard(TerminalTransport& device, TerminalInput& inp
     : device_(device), input_(input), decoder_(erase) {}
 
 bool TerminalKeyboard::decode_kept_bytes() {
+    decoder_.set_utf8(input_.utf8());
     while (!decoder_.has_key() && !input_.empty()) decoder_.feed(input_.take());
     return decoder_.has_key();
 }

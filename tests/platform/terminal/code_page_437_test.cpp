@@ -35,6 +35,30 @@ TEST(CodePage437, AsciiMapsToItselfAndOthersAreMissing) {
     EXPECT_FALSE(cp437_of_unicode(0x1F600));
 }
 
+// One table both ways: what is written to an ISO-8859-1 terminal comes back
+// as the same code when typed, and a typed byte is written back as itself.
+TEST(CodePage437, Latin1BothWaysThroughTheOneTable) {
+    int written = 0;
+    for (int code = 1; code < 256; ++code) {
+        const auto byte = latin1_of_cp437(static_cast<std::uint8_t>(code));
+        if (!byte) continue;
+        ++written;
+        EXPECT_EQ(*byte, unicode_of_cp437(static_cast<std::uint8_t>(code))) << code;
+        EXPECT_EQ(cp437_of_latin1(*byte), code) << code;
+    }
+    EXPECT_EQ(written, 95 + 2 + 53);  // ASCII, the signs of 20 and 21, and 53 above ASCII
+    EXPECT_EQ(latin1_of_cp437(0x82), 0xE9);  // e acute
+    EXPECT_EQ(latin1_of_cp437(0xFF), 0xA0);  // the no-break space
+    EXPECT_FALSE(latin1_of_cp437(0xDB));     // the full block
+    EXPECT_FALSE(latin1_of_cp437(1));
+    EXPECT_EQ(cp437_of_latin1(0xE9), 0x82);
+    EXPECT_EQ(cp437_of_latin1(0xB6), 20);  // the pilcrow
+    // Bytes whose glyph the code page lacks are typed as the code of that number.
+    EXPECT_EQ(cp437_of_latin1(0xA4), 0xA4);
+    EXPECT_EQ(cp437_of_latin1(0xC0), 0xC0);
+    EXPECT_EQ(cp437_of_latin1(0x85), 0x85);
+}
+
 TEST(CodePage437, Utf8Encoding) {
     std::string s;
     append_utf8(s, U'A');

@@ -84,9 +84,6 @@ const Case cases[] = {
     {"linux", "\x1b[[A", ext(0x3B)}, {"linux", "\x1b[[B", ext(0x3C)},
     {"linux", "\x1b[[C", ext(0x3D)}, {"linux", "\x1b[[D", ext(0x3E)},
     {"linux", "\x1b[[E", ext(0x3F)},
-    // Alt with a letter or digit: the PC's scan code of the key's place
-    {"alt", "\x1bq", ext(0x10)}, {"alt", "\x1b" "A", ext(0x1E)},
-    {"alt", "\x1bm", ext(0x32)}, {"alt", "\x1b" "0", ext(0x81)},
     // characters, and the control codes that are keys of their own
     {"char", "a", {'a', 0}}, {"char", "~", {'~', 0}}, {"char", "\r", {13, 0}},
     {"char", "\n", {10, 0}}, {"char", "\t", {9, 0}}, {"char", "\x03", {3, 0}},
@@ -126,9 +123,28 @@ TEST(KeyDecoder, LoneEscIsToldFromASequenceByTheTimeout) {
     EXPECT_TRUE(decode(d, "", true).empty());
 }
 
-TEST(KeyDecoder, EscBeforeAByteWithoutAnAltKeyIsEscThenTheByte) {
-    EXPECT_EQ(decode("\x1b\r"), (std::vector<Key>{{27, 0}, {13, 0}}));
-    EXPECT_EQ(decode("\x1b,"), (std::vector<Key>{{27, 0}, {',', 0}}));
+// No key is Alt with another: Esc typed just before a key (typed ahead, or
+// within the wait for a sequence) is Esc, then that key.
+TEST(KeyDecoder, EscBeforeAByteThatStartsNoSequenceIsEscThenTheKey) {
+    const Key esc{27, 0};
+    const struct {
+        std::string bytes;
+        std::vector<Key> keys;
+    } esc_cases[] = {
+        {"\x1b" "5\r", {esc, {'5', 0}, {13, 0}}},
+        {"\x1bq", {esc, {'q', 0}}},
+        {"\x1b" "A", {esc, {'A', 0}}},
+        {"\x1b\r", {esc, {13, 0}}},
+        {"\x1b,", {esc, {',', 0}}},
+        {"\x1b\x7f", {esc, {8, 0}}},
+        {"\x1b\xc3\xa9", {esc, {0x82, 0}}},
+        {"\x1b\x1b" "5", {esc, esc, {'5', 0}}},
+        {"\x1b\x1b\x1b[A", {esc, esc, ext(0x48)}},
+    };
+    for (const auto& c : esc_cases) EXPECT_EQ(decode(c.bytes), c.keys) << ::testing::PrintToString(c.bytes);
+    // ESC [ and ESC O that nothing follows in time: Esc, then the character.
+    EXPECT_EQ(decode("\x1bO", true), (std::vector<Key>{esc, {'O', 0}}));
+    EXPECT_EQ(decode("\x1b[", true), (std::vector<Key>{esc, {'[', 0}}));
 }
 
 TEST(KeyDecoder, UnknownOrCutSequencesAreOneBellKeyNeverTypedCharacters) {
@@ -146,9 +162,6 @@ TEST(KeyDecoder, UnknownOrCutSequencesAreOneBellKeyNeverTypedCharacters) {
     EXPECT_EQ(decode("\x1b[1\r"), (std::vector<Key>{UNKNOWN_KEY, {13, 0}}));
     // A sequence broken by the start of the next.
     EXPECT_EQ(decode("\x1b[1\x1b[A"), (std::vector<Key>{UNKNOWN_KEY, ext(0x48)}));
-    // ESC [ and ESC O alone are Alt with that key.
-    EXPECT_EQ(decode("\x1bO", true), (std::vector<Key>{ext(0x18)}));
-    EXPECT_EQ(decode("\x1b[", true), one_unknown);
 }
 
 TEST(KeyDecoder, BrokenUtf8IsOneBellKeyAndTheNextByteCounts) {
@@ -157,6 +170,16 @@ TEST(KeyDecoder, BrokenUtf8IsOneBellKeyAndTheNextByteCounts) {
     EXPECT_EQ(decode("\xff"), (std::vector<Key>{UNKNOWN_KEY}));
     EXPECT_EQ(decode("\xe2\x96", true), (std::vector<Key>{UNKNOWN_KEY}));
     EXPECT_EQ(decode("\xc3\xa9\xc3\xa9"), (std::vector<Key>{{0x82, 0}, {0x82, 0}}));
+}
+
+TEST(KeyDecoder, OnALatin1TerminalEveryByteAboveAsciiIsOneTypedCharacter) {
+    KeyDecoder d;
+    d.set_utf8(false);
+    EXPECT_EQ(decode(d, "1\xe9" "2"), (std::vector<Key>{{'1', 0}, {0x82, 0}, {'2', 0}}));
+    // UTF-8 is two characters there; a byte without a glyph is typed as itself.
+    EXPECT_EQ(decode(d, "\xc3\xa9\xa4\x80"), (std::vector<Key>{{0xC3, 0}, {0xA9, 0}, {0xA4, 0}, {0x80, 0}}));
+    // Sequences are the same.
+    EXPECT_EQ(decode(d, "\x1b[D"), (std::vector<Key>{ext(0x4B)}));
 }
 
 TEST(KeyDecoder, TheEraseCharacterIsBackspaceAnd127IsDelOtherwise) {

@@ -41,6 +41,7 @@ public:
     void set_answer_mode(bool on) override { answer_modes.push_back(on); }
     TerminalSize size() override { return reported; }
     void note_cursor(bool hidden, int shape) override { cursor_notes.push_back({hidden, shape}); }
+    void note_hand_back(std::string_view bytes) override { hand_back = bytes; }
 
     std::string written() const {
         std::string all;
@@ -61,6 +62,7 @@ public:
     std::vector<std::string> writes;
     std::vector<bool> answer_modes;
     std::vector<CursorNote> cursor_notes;
+    std::string hand_back;
     int discards = 0;
 };
 
@@ -80,13 +82,14 @@ struct Terminal {
     }
 };
 
-TEST(TerminalOverTransport, TheStartIsAskedThenUtf8IsProbedWhereTheOutputBegins) {
+TEST(TerminalOverTransport, TheStartIsAskedThenUtf8IsProbedOnTheAlternateScreenWhereTheOutputBegins) {
     Terminal t;
     t.device.script = {{InputWait::bytes, "\x1b[3;5R"}, {InputWait::bytes, "\x1b[3;6R"}};
     EXPECT_EQ(t.display.start_cursor().row, 3);
     EXPECT_EQ(t.display.start_cursor().column, 5);
     EXPECT_TRUE(t.display.utf8());
-    EXPECT_EQ(t.device.written(), "\x1b[6n" "\x1b[3;5H" "\xc3\xa9" "\x1b[6n" "\x1b[3;5H" "\x1b[2X" "\x1b[3;5H");
+    EXPECT_EQ(t.device.written(), "\x1bP$q q\x1b\\" "\x1b[6n" "\x1b[0m" "\x1b[?1049h" "\x1b[3;5H" "\xc3\xa9" "\x1b[6n" "\x1b[3;5H" "\x1b[2X"
+                                 "\x1b[?1049l" "\x1b[3;5H");
     EXPECT_EQ(t.device.answer_modes, (std::vector<bool>{true, false}));
     // A code page character is written as its glyph.
     const std::uint8_t block[] = {0xDB};
@@ -97,15 +100,16 @@ TEST(TerminalOverTransport, TheStartIsAskedThenUtf8IsProbedWhereTheOutputBegins)
 
 TEST(TerminalOverTransport, KeysTypedBeforeAnAnswerStayAndALateAnswerNeverBecomesKeys) {
     Terminal t;
-    // Near the right edge the probe goes to the alternate screen; a cursor
+    // Near the right edge the probe stands as far left as it needs; a cursor
     // moved by two columns is no UTF-8 terminal.
     t.device.script = {{InputWait::bytes, "ab\x1b[2;40R"}, {InputWait::bytes, "c\x1b[2;40R"}};
     EXPECT_EQ(t.display.start_cursor().column, 40);
     EXPECT_FALSE(t.display.utf8());
     EXPECT_EQ(t.device.written(),
-              "\x1b[6n" "\x1b[?1049h" "\x1b[2;38H" "\xc3\xa9" "\x1b[6n" "\x1b[2;38H" "\x1b[2X" "\x1b[?1049l" "\x1b[2;40H");
-    t.device.script = {{InputWait::bytes, "d"}};
-    EXPECT_EQ(t.keys(), "abcd");
+              "\x1bP$q q\x1b\\" "\x1b[6n" "\x1b[0m" "\x1b[?1049h" "\x1b[2;38H" "\xc3\xa9" "\x1b[6n" "\x1b[2;38H" "\x1b[2X" "\x1b[?1049l" "\x1b[2;40H");
+    // Keys are then read as the display writes: ISO-8859-1, e acute one byte.
+    t.device.script = {{InputWait::bytes, "d\xe9"}};
+    EXPECT_EQ(t.keys(), "abcd\x82");
 
     Terminal late;
     late.device.script = {{InputWait::closed, ""}, {InputWait::bytes, "x\x1b[7;1Ry"}};
@@ -123,10 +127,13 @@ TEST(TerminalOverTransport, AnUnaskableTerminalIsNotAskedAndShowsAsciiOnly) {
     const std::uint8_t text[] = {'F', '1', 0xDB};
     t.display.put_run({25, 1}, text, CellStyle::reverse);
     t.display.flush();
-    EXPECT_EQ(t.device.written(), "\x1b[25;1H\x1b[7mF1?\x1b[27m");
+    // The shell's colours are reset before the first thing drawn, once.
+    EXPECT_EQ(t.device.written(), "\x1b[0m" "\x1b[25;1H\x1b[7mF1?\x1b[27m");
 }
 
 TEST(TerminalOverTransport, ScrollingAndTheCursorAreOneWriteEachFlushAndTheCursorIsNoted) {
+    // The cursor's place, visibility and shape are settled at the flush: only
+    // the last state asked for is written.
     Terminal t;
     t.display.scroll_up(2, 9);
     t.display.set_cursor({3, 99});
@@ -137,10 +144,128 @@ TEST(TerminalOverTransport, ScrollingAndTheCursorAreOneWriteEachFlushAndTheCurso
     t.display.bell();
     t.display.flush();
     ASSERT_EQ(t.device.writes.size(), 1u);
-    EXPECT_EQ(t.device.writes[0], "\x1b[2;9r\x1b[9;1H\x1b" "D\x1b[r" "\x1b[3;40H" "\x1b[2 q\x1b[?25h" "\x1b[?25l"
-                                  "\x1b[4 q\x1b[?25h" "\x1b[0 q\x1b[?25h" "\a");
+    EXPECT_EQ(t.device.writes[0], "\x1b[0m" "\x1b[2;9r\x1b[9;1H\x1b" "D\x1b[r" "\x1b[3;40H" "\x1b[0 q\x1b[?25h" "\a");
     using Note = ScriptedTransport::CursorNote;
-    EXPECT_EQ(t.device.cursor_notes, (std::vector<Note>{{false, 2}, {true, 2}, {false, 4}, {false, 0}}));
+    EXPECT_EQ(t.device.cursor_notes, (std::vector<Note>{{false, 0}}));
+}
+
+// One step of editing as the line editor drives the display: the mark hidden
+// after a key, the change drawn, the mark shown at its new place.
+struct EditStep {
+    const char* what;
+    std::vector<std::pair<CellPosition, std::string>> runs;
+    CellPosition mark;
+    CursorShape shape;
+    std::string written;  // what reaches the terminal at the flush
+};
+
+TEST(TerminalOverTransport, EachEditWritesOnlyWhatChangedAndMovesTheCursorOnlyWhereItMust) {
+    using enum CursorShape;
+    const std::string HIDE = "\x1b[?25l";
+    const std::string SHOW = "\x1b[?25h";
+    const std::vector<EditStep> steps = {
+        {"the first mark: hidden until now, placed, shaped, shown", {}, {2, 5}, underline,
+         "\x1b[2;5H\x1b[4 q" + SHOW},
+        {"a key typed at the cursor: the character alone (the shell's colours reset before the first)",
+         {{{2, 5}, "a"}}, {2, 6}, underline, "\x1b[0m" "a"},
+        {"a key that changes nothing: nothing", {}, {2, 6}, underline, ""},
+        {"Backspace at the end: back, blank, back", {{{2, 5}, " "}}, {2, 5}, underline, "\b \b"},
+        {"Left: one step back", {}, {2, 4}, underline, "\b"},
+        {"Home: a move on the row, the cursor shown", {}, {2, 1}, underline, "\x1b[3D"},
+        {"Ins: the shape alone", {}, {2, 1}, block, "\x1b[2 q"},
+        {"an insertion: the cursor hidden while the rest is rewritten", {{{2, 1}, "xabc"}}, {2, 2}, block,
+         HIDE + "xabc\x1b[3D" + SHOW},
+        {"the last column: the cursor waits there, so it is placed again", {{{2, 40}, "z"}}, {2, 41}, block,
+         HIDE + "\x1b[38Cz\x1b[2;40H" + SHOW},
+        {"onto the next row", {{{3, 1}, "q"}}, {3, 2}, block, "\x1b[3;1Hq"},
+    };
+    Terminal t;
+    t.display.hide_cursor();
+    t.display.flush();
+    EXPECT_EQ(t.device.written(), HIDE);
+    for (const EditStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        const std::size_t before = t.device.writes.size();
+        t.display.hide_cursor();
+        for (const auto& [at, text] : step.runs) {
+            const std::vector<std::uint8_t> chars(text.begin(), text.end());
+            t.display.put_run(at, chars, CellStyle::normal);
+        }
+        t.display.set_cursor(step.mark);
+        t.display.show_cursor(step.shape);
+        t.display.flush();
+        const std::string written = t.device.writes.size() > before ? t.device.writes.back() : "";
+        EXPECT_EQ(written, step.written);
+        EXPECT_LE(t.device.writes.size(), before + 1);
+    }
+}
+
+struct ResumingTransport : ScriptedTransport {
+    using ScriptedTransport::ScriptedTransport;
+    bool take_resumed() override { return std::exchange(resumed, false); }
+    bool resumed = false;
+};
+
+TEST(TerminalOverTransport, AfterAStopTheCursorIsPlacedAgainBeforeAnythingIsWritten) {
+    ResumingTransport device(TerminalSize{40, 10});
+    TerminalInput input{device};
+    TerminalDisplay display{device, input};
+    const std::uint8_t a[] = {'a'};
+    display.put_run({2, 5}, a, CellStyle::normal);
+    display.flush();
+    device.resumed = true;  // whoever had the terminal meanwhile moved its cursor
+    display.put_run({2, 6}, a, CellStyle::normal);
+    display.flush();
+    EXPECT_EQ(device.writes.back(), "\x1b[2;6Ha");
+}
+
+// The shape is asked together with the position and answered first, if at
+// all; it is what the end gives back, in the normal end and in the bytes a
+// signal writes, with the key line cleared.
+TEST(TerminalOverTransport, TheCursorShapeIsAskedWithThePositionAndGivenBackAtTheEnd) {
+    const struct {
+        const char* what;
+        std::string answers;
+        int shape;
+    } cases[] = {
+        {"a steady bar", "\x1bP1$r6 q\x1b\\\x1b[3;5R", 6},
+        {"the flags of older xterms", "\x1bP0$r2 q\x1b\\\x1b[3;5R", 2},
+        {"cannot tell", "\x1bP0$r\x1b\\\x1b[3;5R", 0},
+        {"no answer", "\x1b[3;5R", 0},
+    };
+    for (const auto& c : cases) {
+        Terminal t;
+        t.device.script = {{InputWait::bytes, c.answers}, {InputWait::bytes, "\x1b[3;6R"}};
+        EXPECT_EQ(t.display.start_cursor().column, 5) << c.what;
+        t.display.hide_cursor();
+        t.display.flush();  // hidden on the terminal: now it has to be given back
+        const std::string found = "\x1b[" + std::to_string(c.shape) + " q\x1b[?25h";
+        EXPECT_EQ(t.device.hand_back, found) << c.what;
+        t.display.own_row(10, true);
+        const std::string clear_key_line = "\x1b" "7\x1b[0m\x1b[10;1H\x1b[2K\x1b" "8";
+        EXPECT_EQ(t.device.hand_back, clear_key_line + found) << c.what;
+        t.display.flush();
+        t.device.writes.clear();
+        t.display.restore_cursor();
+        t.display.flush();
+        EXPECT_EQ(t.device.written(), clear_key_line + found) << c.what;
+        EXPECT_EQ(t.device.hand_back, "") << c.what;  // nothing is left to give back
+        t.device.script = {{InputWait::bytes, "k"}};
+        EXPECT_EQ(t.keys(), "k") << c.what;
+    }
+}
+
+TEST(TerminalOverTransport, AShapeAnswerAfterTheWaitNeverBecomesKeys) {
+    Terminal t;
+    // The wait ends without an answer (here: the device says it is gone).
+    t.device.script = {{InputWait::closed, ""}, {InputWait::bytes, "a"}, {InputWait::bytes, "\x1bP1$r4 q\x1b\\b"},
+                       {InputWait::bytes, "\x1b[3;5Rc"}};
+    EXPECT_EQ(t.display.start_cursor().row, 10);
+    EXPECT_EQ(t.keys(), "abc");
+    // The shape came too late to count: the terminal's own is given back.
+    t.display.hide_cursor();
+    t.display.flush();
+    EXPECT_EQ(t.device.hand_back, "\x1b[0 q\x1b[?25h");
 }
 
 TEST(TerminalOverTransport, TheKeyboardTakesBreaksDiscardsAndEndsWhenTheTerminalIsGone) {

@@ -1,4 +1,4 @@
-#include "platform/image_start.h"
+#include "platform/code_offset.h"
 
 #include "platform/windows/win32.h"
 
@@ -7,6 +7,8 @@ extern "C" IMAGE_DOS_HEADER __ImageBase;
 
 namespace zarvell::platform {
 
-std::uintptr_t image_start() { return reinterpret_cast<std::uintptr_t>(&__ImageBase); }
+std::uintptr_t code_offset(const void* address) {
+    return reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(&__ImageBase);
+}
 
 }  // namespace zarvell::platform

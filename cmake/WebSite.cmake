@@ -1,0 +1,34 @@
+# The game for a web page: WebAssembly and its script, built with Emscripten,
+# and the site around it in site/: the page, its script and style, and the
+# terminal emulator's files from node_modules (npm ci at the top).
+set(web_dir ${PROJECT_SOURCE_DIR}/src/platform/web)
+file(GLOB web_sources CONFIGURE_DEPENDS ${web_dir}/*.cpp)
+set(site_dir ${CMAKE_BINARY_DIR}/site)
+
+add_executable(zarvell ${web_sources})
+target_link_libraries(zarvell PRIVATE zarvell_core)
+set_target_properties(zarvell PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site_dir} SUFFIX ".js")
+target_link_options(zarvell PRIVATE
+  # The game waits for keys and for the storage: Asyncify turns those waits
+  # into returns to the browser's event loop.
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384
+  # One factory per run, so "play again" starts a fresh one.
+  -sMODULARIZE=1 -sEXPORT_NAME=createZarvell
+  -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
+  "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
+  -sEXIT_RUNTIME=0
+  --js-library ${web_dir}/code_site.js)
+set_property(TARGET zarvell APPEND PROPERTY LINK_DEPENDS ${web_dir}/code_site.js)
+
+set(page_files ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.js
+    ${PROJECT_SOURCE_DIR}/web/page.css)
+set(xterm_dir ${PROJECT_SOURCE_DIR}/node_modules/@xterm/xterm)
+if(NOT EXISTS ${xterm_dir}/lib/xterm.js)
+  message(FATAL_ERROR "xterm.js is missing: run npm ci in ${PROJECT_SOURCE_DIR} (scripts/web does)")
+endif()
+set(xterm_files ${xterm_dir}/lib/xterm.js ${xterm_dir}/css/xterm.css)
+add_custom_target(zarvell_site ALL
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${site_dir}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page_files} ${xterm_files} ${site_dir}
+  DEPENDS ${page_files} ${xterm_files}
+  COMMENT "The page and the terminal emulator into site/")

@@ -1,0 +1,46 @@
+#include "platform/web/page_platform.h"
+
+#include <emscripten.h>
+
+#include "platform/terminal/terminal_display.h"
+#include "platform/terminal/terminal_input.h"
+#include "platform/terminal/terminal_keyboard.h"
+#include "platform/web/page_clock.h"
+#include "platform/web/page_file_system.h"
+#include "platform/web/page_process.h"
+#include "platform/web/page_streams.h"
+#include "platform/web/page_transport.h"
+
+EM_JS(void, page_run_ended, (int exit_code), { Module.zarvellPage.ended(exit_code); });
+
+namespace zarvell::platform::web {
+
+namespace {
+// What the terminal emulator's Backspace key sends.
+constexpr std::uint8_t ERASE = 127;
+}  // namespace
+
+struct PagePlatform::Services {
+    PageTransport page;
+    terminal::TerminalInput terminal_input{page};
+    terminal::TerminalDisplay display{page, terminal_input};
+    terminal::TerminalKeyboard keyboard{page, terminal_input, ERASE};
+    PageStreams streams{page};
+    PageClock clock;
+    PageFileSystem files;
+    PageProcess process;
+};
+
+PagePlatform::PagePlatform() : services_(std::make_unique<Services>()) {}
+PagePlatform::~PagePlatform() = default;
+
+Platform PagePlatform::view() {
+    Services& s = *services_;
+    return {s.display, s.keyboard, s.streams, s.clock, s.files, s.process};
+}
+
+void PagePlatform::finish() { sync_storage(); }
+
+void tell_run_ended(int exit_code) { page_run_ended(exit_code); }
+
+}  // namespace zarvell::platform::web

@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/process.h"
+
+namespace zarvell::platform::web {
+
+// A run in the page changes nothing of the browser's that must be given
+// back: the terminal's state is the display's to restore.
+class PageProcess : public Process {
+public:
+    void start() override {}
+    void restore() override {}
+    // Gives the event loop back for the pause, so the page stays live.
+    void pause() override;
+};
+
+}  // namespace zarvell::platform::web

@@ -1,0 +1,17 @@
+#pragma once
+// Emscripten 3.1's C++ library predates std::bit_cast; the compiler's builtin
+// is the operation itself. Put in front of every source of the browser build.
+#include <version>
+#if !defined(__cpp_lib_bit_cast)
+#include <type_traits>
+
+namespace std {
+
+template <class To, class From>
+    requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>)
+constexpr To bit_cast(const From& from) noexcept {
+    return __builtin_bit_cast(To, from);
+}
+
+}  // namespace std
+#endif

@@ -1,0 +1,45 @@
+// The screen cases of tests/screen/cases, read as the terminal runner reads
+// them (tests/support/screen_case.cpp): the format is in that folder's README.
+import { readdirSync, readFileSync } from 'node:fs';
+import { basename, join } from 'node:path';
+
+export function unescapeKeys(text) {
+  const escapes = { r: '\r', t: '\t', e: '\x1b', '\\': '\\' };
+  let out = '';
+  for (let i = 0; i < text.length; ++i) {
+    if (text[i] !== '\\' || i + 1 === text.length) {
+      out += text[i];
+      continue;
+    }
+    const e = text[++i];
+    if (e in escapes) {
+      out += escapes[e];
+    } else if (e === 'x' && i + 2 < text.length) {
+      out += String.fromCharCode(parseInt(text.slice(i + 1, i + 3), 16));
+      i += 2;
+    } else {
+      throw new Error(`unknown escape \\${e}`);
+    }
+  }
+  return out;
+}
+
+export function readScreenCase(path) {
+  const c = { name: basename(path, '.txt'), clock: '', storageRefused: false, steps: [] };
+  readFileSync(path, 'utf8').split('\n').forEach((raw, index) => {
+    const text = raw.replace(/[ \r]+$/, '');
+    if (text === '' || text.startsWith('#')) return;
+    const space = text.indexOf(' ');
+    const verb = space < 0 ? text : text.slice(0, space);
+    const argument = space < 0 ? '' : text.slice(space + 1);
+    if (verb === 'clock') c.clock = argument;
+    else if (verb === 'storage' && argument === 'refused') c.storageRefused = true;
+    else c.steps.push({ line: index + 1, verb, argument });
+  });
+  return c;
+}
+
+export function readScreenCases(folder) {
+  return readdirSync(folder).filter((f) => f.endsWith('.txt')).sort()
+    .map((f) => readScreenCase(join(folder, f)));
+}
