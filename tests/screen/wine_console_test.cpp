@@ -16,6 +16,7 @@
 #include <termios.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "support/pty_screen.h"
@@ -68,6 +69,21 @@ protected:
         if (!testing::under_wine()) GTEST_SKIP() << "ZARVELL_E2E_WINE_EXE does not name zarvell.exe";
     }
 
+    void TearDown() override {
+        if (screen_) end_game(*screen_);
+    }
+
+    // Starts the game and waits until it asks and its console takes keys;
+    // `ready_` says whether it came so far. The game is ended after the test.
+    PtyScreen& start(const std::string& cwd = {}) {
+        screen_ = std::make_unique<PtyScreen>(options(cwd));
+        ready_ = screen_->wait_for_text(ASK, WINE_START) && wait_for_raw_mode(*screen_);
+        return *screen_;
+    }
+
+    std::unique_ptr<PtyScreen> screen_;
+    bool ready_ = false;
+
     // program: a Windows program; empty: the game.
     static PtyScreen::Options options(const std::string& cwd = {}, std::string program = {}) {
         PtyScreen::Options o;
@@ -82,9 +98,8 @@ protected:
 };
 
 TEST_F(WineConsole, TheFirstLinesAndTheCursorBehindTheQuestion) {
-    PtyScreen screen(options());
-    ASSERT_TRUE(screen.wait_for_text(ASK, WINE_START));
-    ASSERT_TRUE(wait_for_raw_mode(screen));
+    PtyScreen& screen = start();
+    ASSERT_TRUE(ready_);
     screen.pump(milliseconds(100));
     EXPECT_EQ(screen.row(1), "zarvell");
     EXPECT_EQ(screen.row(2), "money: $ 5000");
@@ -92,13 +107,11 @@ TEST_F(WineConsole, TheFirstLinesAndTheCursorBehindTheQuestion) {
     EXPECT_EQ(screen.cursor_row(), 3);
     EXPECT_EQ(screen.cursor_column(), 26);
     EXPECT_TRUE(screen.cursor_visible());
-    end_game(screen);
 }
 
 TEST_F(WineConsole, TypingAndEditingShowAtTheCursor) {
-    PtyScreen screen(options());
-    ASSERT_TRUE(screen.wait_for_text(ASK, WINE_START));
-    ASSERT_TRUE(wait_for_raw_mode(screen));
+    PtyScreen& screen = start();
+    ASSERT_TRUE(ready_);
     const auto shows = [&](const std::string& line, int column) {
         return screen.wait_until([&] { return screen.row(3) == line && screen.cursor_column() == column; });
     };
@@ -108,26 +121,22 @@ TEST_F(WineConsole, TypingAndEditingShowAtTheCursor) {
     EXPECT_TRUE(shows("enter amount of tickets? 1X3", 28)) << screen.screen_text();
     screen.send("\x1b[H\x1b[2~0");  // Home, Ins, then insert
     EXPECT_TRUE(shows("enter amount of tickets? 01X3", 27)) << screen.screen_text();
-    end_game(screen);
 }
 
 TEST_F(WineConsole, EnterPlaysTheRoundAndAsksAgain) {
-    PtyScreen screen(options());
-    ASSERT_TRUE(screen.wait_for_text(ASK, WINE_START));
-    ASSERT_TRUE(wait_for_raw_mode(screen));
+    PtyScreen& screen = start();
+    ASSERT_TRUE(ready_);
     screen.send("1\r");
     ASSERT_TRUE(screen.wait_for_text("money: $ 4999")) << screen.screen_text();
     ASSERT_TRUE(screen.wait_until([&] { return screen.cursor_column() == 26; }));
     EXPECT_EQ(screen.row(3), "enter amount of tickets? 1");
     EXPECT_EQ(screen.row(4).rfind("winning numbers!: ", 0), 0u);
     EXPECT_EQ(screen.row(screen.cursor_row()), ASK);
-    end_game(screen);
 }
 
 TEST_F(WineConsole, CtrlCBreaksAndAKeyEndsWithCodeZero) {
-    PtyScreen screen(options());
-    ASSERT_TRUE(screen.wait_for_text(ASK, WINE_START));
-    ASSERT_TRUE(wait_for_raw_mode(screen));
+    PtyScreen& screen = start();
+    ASSERT_TRUE(ready_);
     screen.send("12");
     ASSERT_TRUE(screen.wait_for_text("tickets? 12"));
     // The event comes at once, ahead of keys still on their way.
@@ -142,9 +151,8 @@ TEST_F(WineConsole, CtrlCBreaksAndAKeyEndsWithCodeZero) {
 TEST_F(WineConsole, AReportedErrorWaitsForAKeyAndEndsWith255) {
     const std::string dir = testing::make_temp_dir();
     ASSERT_EQ(mkdir((dir + "/zarvell.dat").c_str(), 0755), 0);
-    PtyScreen screen(options(dir));
-    ASSERT_TRUE(screen.wait_for_text(ASK, WINE_START));
-    ASSERT_TRUE(wait_for_raw_mode(screen));
+    PtyScreen& screen = start(dir);
+    ASSERT_TRUE(ready_);
     screen.send("1\r");
     ASSERT_TRUE(screen.wait_for_text(HIT_ANY_KEY));
     EXPECT_EQ(screen.row(4), "");
@@ -155,16 +163,14 @@ TEST_F(WineConsole, AReportedErrorWaitsForAKeyAndEndsWith255) {
 }
 
 TEST_F(WineConsole, CtrlTShowsTheFunctionKeyLineOnTheBottomRow) {
-    PtyScreen screen(options());
-    ASSERT_TRUE(screen.wait_for_text(ASK, WINE_START));
-    ASSERT_TRUE(wait_for_raw_mode(screen));
+    PtyScreen& screen = start();
+    ASSERT_TRUE(ready_);
     screen.send("\x14");
     // The cursor goes back to where it stood.
     EXPECT_TRUE(screen.wait_until([&] {
         return screen.row(25).rfind("1", 0) == 0 && screen.row(25).find("10") == 72 && screen.cursor_row() == 3 &&
                screen.cursor_column() == 26;
     })) << screen.screen_text();
-    end_game(screen);
 }
 
 TEST_F(WineConsole, TypingShowsOnTheConsoleWhileTheDialogueGoesToAFile) {
