@@ -2,9 +2,11 @@
 // pseudo-terminal under Wine (tests/screen/wine_console_test.cpp), it checks
 // what Wine's console keeps but does not show on a terminal: the cells and
 // their attributes, the scrolled band, the cursor's place and size, the key
-// events, and the modes given back. Prints each failed check and exits with
+// events, and the modes given back, also by a child of its own that crashes
+// or aborts on the same console. Prints each failed check and exits with
 // their count.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/windows/console_display.h"
@@ -158,14 +160,69 @@ void check_process(HANDLE in, HANDLE out) {
     check(cursor_of(out).bVisible, "the cursor is shown again");
 }
 
+// The crash the child makes: an exception no one handles. The filter found
+// before the platform's ends the process with its code, as Windows would
+// after its own report.
+LONG WINAPI end_with_exception_code(EXCEPTION_POINTERS* exception) {
+    ExitProcess(exception->ExceptionRecord->ExceptionCode);
+}
+
+// A child on the same console that takes it and then crashes or aborts.
+[[noreturn]] void take_console_and_fail(HANDLE in, HANDLE out, bool crash) {
+    SetUnhandledExceptionFilter(end_with_exception_code);
+    WindowsProcess process(in, out);
+    process.start();
+    if (crash) RaiseException(EXCEPTION_ACCESS_VIOLATION, EXCEPTION_NONCONTINUABLE, 0, nullptr);
+    std::abort();
+}
+
+DWORD run_child(const wchar_t* how) {
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(self) + L"\" " + how;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child{};
+    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child) == 0)
+        return 0xFFFFFFFF;
+    WaitForSingleObject(child.hProcess, 10000);
+    DWORD code = 0xFFFFFFFF;
+    GetExitCodeProcess(child.hProcess, &code);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    return code;
+}
+
+void check_failing_ends(HANDLE in) {
+    DWORD found = 0;
+    GetConsoleMode(in, &found);
+    const struct {
+        const wchar_t* how;
+        DWORD exit_code;
+        const char* what;
+    } ends[] = {
+        {L"crash", EXCEPTION_ACCESS_VIOLATION, "a crash gives the console back and goes on as a crash"},
+        {L"abort", 3, "an abort gives the console back and goes on as an abort"},
+    };
+    for (const auto& end : ends) {
+        const DWORD code = run_child(end.how);
+        DWORD after = 0;
+        GetConsoleMode(in, &after);
+        check(code == end.exit_code && after == found, end.what);
+        SetConsoleMode(in, found);
+    }
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
     const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (argc > 1) take_console_and_fail(in, out, std::string(argv[1]) == "crash");
     check_display(out);
     check_keyboard(in);
     check_process(in, out);
+    check_failing_ends(in);
     std::printf("%s\r\n", failures == 0 ? "console checks passed" : "console checks failed");
     return failures;
 }
