@@ -5,12 +5,12 @@
 //
 // Wine's console in a terminal does not ask where the cursor stands (it
 // takes the top left cell), and passes on neither the cursor's size nor the
-// bell; the start at the console's cursor and the two cursor sizes are
-// checked on the console itself by tests/windows/console_check.cpp, which the
-// last test runs (ZARVELL_E2E_WINE_CONSOLE_CHECK names it). The bell is not
-// seen at all; Wine cannot send Ctrl-Break (GenerateConsoleCtrlEvent fails),
-// and a closed terminal ends it by SIGHUP, not with the console's close
-// event.
+// bell; the start at the console's cursor, the two cursor sizes and the
+// console given back after a crash or an abort are checked on the console
+// itself by tests/windows/console_check.cpp, which the last test runs
+// (ZARVELL_E2E_WINE_CONSOLE_CHECK names it). The bell is not seen at all;
+// Wine cannot send Ctrl-Break (GenerateConsoleCtrlEvent fails), and a closed
+// terminal ends it by SIGHUP, not with the console's close event.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <termios.h>
