@@ -139,6 +139,7 @@ void TerminalDisplay::begin_drawing() {
 void TerminalDisplay::put_run(CellPosition at, std::span<const std::uint8_t> chars, CellStyle style) {
     begin_drawing();
     move_to(at);
+    const std::size_t run_from = pending_.size();
     if (style == CellStyle::reverse) pending_ += ecma48::REVERSE_VIDEO;
     bool ascii = true;
     for (const std::uint8_t c : chars) {
@@ -146,6 +147,9 @@ void TerminalDisplay::put_run(CellPosition at, std::span<const std::uint8_t> cha
         ascii = ascii && c >= 0x20 && c < 0x7F;
     }
     if (style == CellStyle::reverse) pending_ += ecma48::NORMAL_VIDEO;
+    if (at.row == owned_row_) {
+        keep_owned_run(at, std::string_view(pending_).substr(run_from), static_cast<int>(chars.size()));
+    }
     if (shown_) {
         drawn_while_shown_ += static_cast<int>(chars.size());
         if (drawn_while_shown_ > 1) hide_from_shown();
@@ -216,12 +220,30 @@ void TerminalDisplay::restore_cursor() {
     drawn_while_shown_ = 0;
     owned_row_ = 0;
     device_.note_cursor(false, shape_);
-    note_hand_back();
+    note_for_signals();
 }
 
 void TerminalDisplay::own_row(int row, bool owned) {
     owned_row_ = owned ? row : 0;
-    note_hand_back();
+    owned_row_drawing_.clear();
+    owned_row_next_ = 0;
+    note_for_signals();
+}
+
+void TerminalDisplay::keep_owned_run(CellPosition at, std::string_view drawn, int cells) {
+    if (at.column != owned_row_next_) owned_row_drawing_ += ecma48::cursor_to(at.row, at.column);
+    owned_row_drawing_ += drawn;
+    owned_row_next_ = at.column + cells;
+}
+
+// A stop clears the owned row with the rest it gives back, and whoever has
+// the terminal meanwhile moves the cursor and may set colours: the continue
+// draws the row again and puts the cursor back where the program has it.
+std::string TerminalDisplay::take_back() const {
+    std::string bytes(ecma48::DEFAULT_RENDITION);
+    if (owned_row_ != 0) bytes += owned_row_drawing_;
+    if (at_) bytes += ecma48::cursor_to(at_->row, at_->column);
+    return bytes;
 }
 
 // Left on the screen, the key line would scroll up into the shell's output;
@@ -248,11 +270,18 @@ void TerminalDisplay::cursor_as_found(std::string& out) const {
     out += ecma48::SHOW_CURSOR;
 }
 
-void TerminalDisplay::note_hand_back() {
+// What a signal writes by itself: at an end, and when a stop is over.
+void TerminalDisplay::note_for_signals() {
     std::string bytes = hand_back();
-    if (bytes == noted_hand_back_) return;
-    noted_hand_back_ = std::move(bytes);
-    device_.note_hand_back(noted_hand_back_);
+    if (bytes != noted_hand_back_) {
+        noted_hand_back_ = std::move(bytes);
+        device_.note_hand_back(noted_hand_back_);
+    }
+    bytes = take_back();
+    if (bytes != noted_take_back_) {
+        noted_take_back_ = std::move(bytes);
+        device_.note_take_back(noted_take_back_);
+    }
 }
 
 void TerminalDisplay::bell() { pending_ += ecma48::BELL; }
@@ -264,7 +293,7 @@ void TerminalDisplay::flush() {
     shown_from_ = 0;
     drawn_while_shown_ = 0;
     // What a signal gives back follows what the terminal now shows.
-    note_hand_back();
+    note_for_signals();
 }
 
 }  // namespace zarvell::platform::terminal

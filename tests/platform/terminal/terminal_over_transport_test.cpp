@@ -42,6 +42,7 @@ public:
     TerminalSize size() override { return reported; }
     void note_cursor(bool hidden, int shape) override { cursor_notes.push_back({hidden, shape}); }
     void note_hand_back(std::string_view bytes) override { hand_back = bytes; }
+    void note_take_back(std::string_view bytes) override { take_back = bytes; }
 
     std::string written() const {
         std::string all;
@@ -63,6 +64,7 @@ public:
     std::vector<bool> answer_modes;
     std::vector<CursorNote> cursor_notes;
     std::string hand_back;
+    std::string take_back;
     int discards = 0;
 };
 
@@ -217,6 +219,30 @@ TEST(TerminalOverTransport, AfterAStopTheCursorIsPlacedAgainBeforeAnythingIsWrit
     display.put_run({2, 6}, a, CellStyle::normal);
     display.flush();
     EXPECT_EQ(device.writes.back(), "\x1b[2;6Ha");
+}
+
+// What a stop clears and the shell moves meanwhile, the continue shows again:
+// the owned row as it was drawn, in the default colours, and the cursor where
+// the program has it.
+TEST(TerminalOverTransport, AfterAStopTheOwnedRowIsDrawnAgainAndTheCursorPutBack) {
+    Terminal t;
+    const std::uint8_t label[] = {'1'};
+    const std::uint8_t field[] = {' ', ' '};
+    const std::uint8_t gap[] = {' '};
+    t.display.own_row(10, true);
+    t.display.put_run({10, 1}, label, CellStyle::normal);
+    t.display.put_run({10, 2}, field, CellStyle::reverse);
+    t.display.put_run({10, 4}, gap, CellStyle::normal);
+    t.display.put_run({10, 9}, label, CellStyle::normal);
+    t.display.set_cursor({3, 5});
+    t.display.show_cursor(CursorShape::underline);
+    t.display.flush();
+    EXPECT_EQ(t.device.take_back, "\x1b[0m\x1b[10;1H1\x1b[7m  \x1b[27m \x1b[10;9H1\x1b[3;5H");
+    t.display.own_row(10, false);
+    t.display.put_run({10, 1}, field, CellStyle::normal);
+    t.display.set_cursor({3, 6});
+    t.display.flush();
+    EXPECT_EQ(t.device.take_back, "\x1b[0m\x1b[3;6H");
 }
 
 // The shape is asked together with the position and answered first, if at
