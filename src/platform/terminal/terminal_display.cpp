@@ -79,6 +79,7 @@ bool TerminalDisplay::probe_utf8(CellPosition at) {
     const CellPosition probe{at.row, std::min(at.column, columns_ - 2)};
     begin_drawing();
     pending_ += ecma48::ALTERNATE_SCREEN;
+    alternate_ = true;
     at_.reset();  // the alternate screen has its own cursor
     move_to(probe);
     pending_ += ecma48::UTF8_PROBE;
@@ -87,6 +88,7 @@ bool TerminalDisplay::probe_utf8(CellPosition at) {
     move_to(probe);
     pending_ += ecma48::ERASE_TWO_CELLS;
     pending_ += ecma48::MAIN_SCREEN;
+    alternate_ = false;
     at_.reset();  // the main screen has its own cursor
     move_to(at);
     flush();
@@ -250,6 +252,8 @@ std::string TerminalDisplay::take_back() const {
 // the cursor gets the shape the terminal said it had, or its own default.
 std::string TerminalDisplay::hand_back() const {
     std::string bytes;
+    // An end while the probe waits for its answer leaves the alternate screen.
+    if (alternate_) bytes += ecma48::MAIN_SCREEN;
     clear_owned_row(bytes);
     const bool hidden = visibility_set_ && !shown_;
     if (hidden || shape_ != found_shape_) cursor_as_found(bytes);

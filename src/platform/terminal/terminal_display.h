@@ -64,6 +64,7 @@ private:
     int rows_ = 25;
     bool utf8_ = false;
     bool drawn_ = false;    // the default rendition was set
+    bool alternate_ = false;  // the probe is on the alternate screen
     int found_shape_ = 0;   // the shape at start, 0 when the terminal did not tell
     int owned_row_ = 0;     // 0: none
     std::string noted_hand_back_;

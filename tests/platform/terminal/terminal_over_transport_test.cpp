@@ -29,6 +29,7 @@ public:
         if (!bytes.empty()) writes.emplace_back(bytes);
     }
     InputWait read(std::string& into, int, bool) override {
+        hand_backs_at_reads.push_back(hand_back);
         if (script.empty()) return InputWait::closed;
         const Step step = script.front();
         script.pop_front();
@@ -65,6 +66,7 @@ public:
     std::vector<CursorNote> cursor_notes;
     std::string hand_back;
     std::string take_back;
+    std::vector<std::string> hand_backs_at_reads;  // what a signal would have written then
     int discards = 0;
 };
 
@@ -98,6 +100,16 @@ TEST(TerminalOverTransport, TheStartIsAskedThenUtf8IsProbedOnTheAlternateScreenW
     t.display.put_run({1, 1}, block, CellStyle::normal);
     t.display.flush();
     EXPECT_EQ(t.device.writes.back(), "\x1b[1;1H\xe2\x96\x88");
+}
+
+// A signal that ends the program while the probe waits on the alternate
+// screen leaves it, or the shell would go on there.
+TEST(TerminalOverTransport, WhileTheProbeWaitsOnTheAlternateScreenASignalWouldLeaveIt) {
+    Terminal t;
+    t.device.script = {{InputWait::bytes, "\x1b[3;5R"}, {InputWait::bytes, "\x1b[3;6R"}};
+    EXPECT_EQ(t.display.start_cursor().column, 5);
+    EXPECT_EQ(t.device.hand_backs_at_reads, (std::vector<std::string>{"", "\x1b[?1049l"}));
+    EXPECT_EQ(t.device.hand_back, "");
 }
 
 TEST(TerminalOverTransport, KeysTypedBeforeAnAnswerStayAndALateAnswerNeverBecomesKeys) {
