@@ -342,9 +342,15 @@ TEST(EditorScreen, TheFunctionKeyLineIsBackAfterAStopAndContinue) {
     expect_key_line(e.screen);
     kill(e.screen.pid(), SIGTSTP);
     ASSERT_TRUE(e.screen.wait_until([&] { return e.screen.row(ROWS).empty(); }));
+    const std::size_t stopped = e.screen.raw_output().size();
     kill(e.screen.pid(), SIGCONT);
     EXPECT_TRUE(e.screen.wait_until([&] { return !e.screen.row(ROWS).empty(); }));
+    e.screen.pump(milliseconds(200));
     expect_key_line(e.screen);
+    // Drawn once, not once for the stop's end and again for the continue.
+    const std::string drawn_again = e.screen.raw_output().substr(stopped);
+    const std::string key_line_start = "\x1b[25;1H1";
+    EXPECT_EQ(drawn_again.find(key_line_start), drawn_again.rfind(key_line_start));
     EXPECT_CURSOR(e, 3, LINE_COLUMN + 2);
     ASSERT_TRUE(e.press("c"));
     EXPECT_EQ(e.line(), "abc");
