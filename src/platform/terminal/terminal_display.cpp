@@ -47,16 +47,23 @@ CellPosition TerminalDisplay::ask_start_cursor() {
     const CellPosition fallback{rows_, 1};
     if (!device_.can_ask()) return fallback;
     AnswerMode mode(device_);
-    // The shape is asked with the position, and answered first or not at all,
-    // so a terminal that cannot tell costs no wait of its own.
-    pending_ += ecma48::ASK_CURSOR_SHAPE;
-    input_.expect_shape_report();
+    // The kind of terminal is asked with the position, and the shape with
+    // the probe's position, each answered first or not at all, so a terminal
+    // that cannot tell costs no wait of its own. GNU screen hands the text of
+    // a device control string to the terminal it runs in, where the shape's
+    // question would show as text: it is not asked there.
+    pending_ += ecma48::ASK_TERMINAL_KIND;
+    input_.expect_kind_report();
     const std::optional<CellPosition> at = ask_cursor();
-    found_shape_ = input_.shape_report().value_or(ecma48::TERMINAL_SHAPE);
-    shape_ = wanted_shape_ = found_shape_;
     if (!at) return fallback;
+    if (input_.kind_report() != ecma48::GNU_SCREEN_KIND) {
+        pending_ += ecma48::ASK_CURSOR_SHAPE;
+        input_.expect_shape_report();
+    }
     const CellPosition start{std::clamp(at->row, 1, rows_), std::clamp(at->column, 1, columns_)};
     utf8_ = probe_utf8(start);
+    found_shape_ = input_.shape_report().value_or(ecma48::TERMINAL_SHAPE);
+    shape_ = wanted_shape_ = found_shape_;
     input_.set_utf8(utf8_);
     return start;
 }
