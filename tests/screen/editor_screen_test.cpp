@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <regex>
 #include <string>
@@ -326,6 +327,33 @@ TEST(EditorScreen, TheFunctionKeyLineStaysWhileTheGamesOutputScrollsBeneathIt) {
     EXPECT_EQ(e.screen.row(21), "sorry you lose!!");
     expect_key_line(e.screen);
     // The switch outlives the line: the next Ctrl-T clears the row.
+    ASSERT_TRUE(e.press(keys::CTRL_T));
+    EXPECT_EQ(e.screen.row(ROWS), "");
+}
+
+// A stop clears the key line with the rest it gives back, so that it does not
+// scroll into the shell's output; the continue draws it again, as the switch
+// still says.
+TEST(EditorScreen, TheFunctionKeyLineIsBackAfterAStopAndContinue) {
+    Editor e;
+    ASSERT_TRUE(e.ready());
+    ASSERT_TRUE(e.type("ab"));
+    ASSERT_TRUE(e.press(keys::CTRL_T));
+    expect_key_line(e.screen);
+    kill(e.screen.pid(), SIGTSTP);
+    ASSERT_TRUE(e.screen.wait_until([&] { return e.screen.row(ROWS).empty(); }));
+    const std::size_t stopped = e.screen.raw_output().size();
+    kill(e.screen.pid(), SIGCONT);
+    EXPECT_TRUE(e.screen.wait_until([&] { return !e.screen.row(ROWS).empty(); }));
+    e.screen.pump(milliseconds(200));
+    expect_key_line(e.screen);
+    // Drawn once, not once for the stop's end and again for the continue.
+    const std::string drawn_again = e.screen.raw_output().substr(stopped);
+    const std::string key_line_start = "\x1b[25;1H1";
+    EXPECT_EQ(drawn_again.find(key_line_start), drawn_again.rfind(key_line_start));
+    EXPECT_CURSOR(e, 3, LINE_COLUMN + 2);
+    ASSERT_TRUE(e.press("c"));
+    EXPECT_EQ(e.line(), "abc");
     ASSERT_TRUE(e.press(keys::CTRL_T));
     EXPECT_EQ(e.screen.row(ROWS), "");
 }

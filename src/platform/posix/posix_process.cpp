@@ -71,10 +71,14 @@ void on_crash(int sig) {
 
 // SIGSTOP rather than SIGTSTP: the kernel drops a SIGTSTP for a process whose
 // group has no job-control parent, and this stop was asked for from outside.
+// The continue's own handler takes the terminal again where it runs (before
+// the raise returns); only where it does not is it taken here, so that the
+// screen is drawn again once.
 void on_stop(int) {
     give_terminal_back_from_signal();
+    signal_state.resumed = 0;
     system_calls().raise(SIGSTOP);
-    retake_terminal();
+    if (signal_state.resumed == 0) retake_terminal();
 }
 
 void on_resume(int) { retake_terminal(); }

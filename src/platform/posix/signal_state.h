@@ -15,13 +15,19 @@ inline constexpr std::size_t HANDLED_SIGNALS = 19;
 // Terminals noted: standard input and the display, when they differ.
 inline constexpr int NOTED_TERMINALS = 2;
 
-// The bytes that give the screen back at an end. Two copies: the one in use
-// stays whole while the other is written, and the switch is one store, so a
-// handler never sees half of a change.
-struct HandBack {
-    std::array<char, 128> bytes{};
+// Bytes a handler writes as they are. Two copies: the one in use stays whole
+// while the other is written, and the switch is one store, so a handler never
+// sees half of a change.
+template <std::size_t N>
+struct KeptBytes {
+    std::array<char, N> bytes{};
     std::size_t size = 0;
 };
+// What gives the screen back at an end.
+using HandBack = KeptBytes<128>;
+// What shows the screen again after a stop: room for the key line of the
+// widest text area.
+using TakeBack = KeptBytes<1024>;
 
 struct NotedTerminal {
     int fd = -1;
@@ -70,6 +76,10 @@ struct SignalState {
     // `hand_back_in_use` picks the whole copy.
     HandBack hand_back[2] = {};
     volatile std::sig_atomic_t hand_back_in_use = 0;
+    // terminal_modes.cpp: what shows the screen again when a stop is over
+    // (the rows the display owns, the cursor's place), likewise.
+    TakeBack take_back[2] = {};
+    volatile std::sig_atomic_t take_back_in_use = 0;
     // terminal_modes.cpp: set when a resume took the terminal again, taken
     // by the display, which then no longer knows where the cursor stands.
     volatile std::sig_atomic_t resumed = 0;

@@ -21,10 +21,22 @@ namespace {
 
 namespace ecma48 = terminal::ecma48;
 
-std::string_view current_hand_back() {
-    const HandBack& h = signal_state.hand_back[signal_state.hand_back_in_use];
-    return {h.bytes.data(), h.size};
+template <std::size_t N>
+std::string_view kept_in_use(const KeptBytes<N> (&kept)[2], std::sig_atomic_t in_use) {
+    const KeptBytes<N>& k = kept[in_use];
+    return {k.bytes.data(), k.size};
 }
+
+// Longer than any that is noted; cut rather than lost.
+template <std::size_t N>
+void keep(KeptBytes<N> (&kept)[2], volatile std::sig_atomic_t& in_use, std::string_view bytes) {
+    const int spare = 1 - in_use;
+    KeptBytes<N>& k = kept[spare];
+    k.size = bytes.copy(k.bytes.data(), k.bytes.size());
+    in_use = spare;
+}
+
+std::string_view current_hand_back() { return kept_in_use(signal_state.hand_back, signal_state.hand_back_in_use); }
 
 // Keys keep their meaning: no line editing, echo or signals from the
 // terminal; Enter arrives as 13; Ctrl-S and Ctrl-Q reach the program; one
@@ -124,6 +136,7 @@ void release_terminal() {
     // What the display did not give back itself (it gives back at its end).
     if (display_to_give_back()) write_text(signal_state.display_fd, current_hand_back());
     note_hand_back({});
+    note_take_back({});
     signal_state.cursor_hidden = 0;
     signal_state.cursor_shape = 0;
 }
@@ -142,20 +155,19 @@ void retake_terminal() {
     if (!signal_state.held) return;
     const int saved = errno;
     apply(true);
-    if (display_to_give_back()) write_cursor_state();
+    if (display_to_give_back()) {
+        write_text(signal_state.display_fd, kept_in_use(signal_state.take_back, signal_state.take_back_in_use));
+        write_cursor_state();
+    }
     signal_state.resumed = 1;
     errno = saved;
 }
 
 void note_display_used() { signal_state.display_used = 1; }
 
-void note_hand_back(std::string_view bytes) {
-    const int spare = 1 - signal_state.hand_back_in_use;
-    HandBack& h = signal_state.hand_back[spare];
-    // Longer than any hand-back; cut rather than lost.
-    h.size = bytes.copy(h.bytes.data(), h.bytes.size());
-    signal_state.hand_back_in_use = spare;
-}
+void note_hand_back(std::string_view bytes) { keep(signal_state.hand_back, signal_state.hand_back_in_use, bytes); }
+
+void note_take_back(std::string_view bytes) { keep(signal_state.take_back, signal_state.take_back_in_use, bytes); }
 
 void note_cursor(bool hidden, int shape) {
     signal_state.cursor_hidden = hidden ? 1 : 0;

@@ -31,8 +31,8 @@ void release_terminal();
 // (scroll region, cursor shape, cursor shown), still holding the terminal so
 // that `retake_terminal` can take it again after a stop.
 void give_terminal_back_from_signal();
-// Async-signal-safe. Takes a held terminal again: raw mode, and the cursor as
-// the display last set it.
+// Async-signal-safe. Takes a held terminal again: raw mode, the rows the
+// display owns, and the cursor where and as the display last set it.
 void retake_terminal();
 
 // What the display did last, so a signal knows what to give back and take
@@ -43,6 +43,9 @@ void note_cursor(bool hidden, int shape);
 // rows it owns cleared), written at an end, by a signal or the normal one.
 // Kept for the handlers without anything they would have to build.
 void note_hand_back(std::string_view bytes);
+// The bytes that show the screen again (the rows the display owns, the
+// cursor's place), written when the terminal is taken again after a stop.
+void note_take_back(std::string_view bytes);
 
 // True once after `retake_terminal` took the terminal again.
 bool take_resumed();

@@ -89,6 +89,8 @@ void TtyTransport::note_cursor(bool hidden, int shape) { posix::note_cursor(hidd
 
 void TtyTransport::note_hand_back(std::string_view bytes) { posix::note_hand_back(bytes); }
 
+void TtyTransport::note_take_back(std::string_view bytes) { posix::note_take_back(bytes); }
+
 bool TtyTransport::take_resumed() { return posix::take_resumed(); }
 
 }  // namespace zarvell::platform::posix

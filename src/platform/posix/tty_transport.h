@@ -25,6 +25,7 @@ public:
     terminal::TerminalSize size() override;
     void note_cursor(bool hidden, int shape) override;
     void note_hand_back(std::string_view bytes) override;
+    void note_take_back(std::string_view bytes) override;
     bool take_resumed() override;
 
     // The terminal's erase character as it was before the program started.

@@ -23,6 +23,13 @@ inline constexpr std::string_view DCS = "\x1bP";
 inline constexpr std::string_view STATUS_STRING = "$r";
 inline constexpr std::string_view ST = "\x1b\\";
 
+// DA2, the secondary device attributes: answered as CSI > Pp ; Pv ; Pc c,
+// where Pp tells the kind of terminal; 83 ('S') is GNU screen.
+inline constexpr std::string_view ASK_TERMINAL_KIND = "\x1b[>c";
+inline constexpr char KIND_MARK = '>';
+inline constexpr char KIND_FINAL = 'c';
+inline constexpr int GNU_SCREEN_KIND = 83;
+
 // IND: the cursor down one row, scrolling the region at its bottom row.
 inline constexpr std::string_view INDEX = "\x1b" "D";
 // DECSTBM without rows: the whole screen scrolls again.

@@ -47,16 +47,23 @@ CellPosition TerminalDisplay::ask_start_cursor() {
     const CellPosition fallback{rows_, 1};
     if (!device_.can_ask()) return fallback;
     AnswerMode mode(device_);
-    // The shape is asked with the position, and answered first or not at all,
-    // so a terminal that cannot tell costs no wait of its own.
-    pending_ += ecma48::ASK_CURSOR_SHAPE;
-    input_.expect_shape_report();
+    // The kind of terminal is asked with the position, and the shape with
+    // the probe's position, each answered first or not at all, so a terminal
+    // that cannot tell costs no wait of its own. GNU screen hands the text of
+    // a device control string to the terminal it runs in, where the shape's
+    // question would show as text: it is not asked there.
+    pending_ += ecma48::ASK_TERMINAL_KIND;
+    input_.expect_kind_report();
     const std::optional<CellPosition> at = ask_cursor();
-    found_shape_ = input_.shape_report().value_or(ecma48::TERMINAL_SHAPE);
-    shape_ = wanted_shape_ = found_shape_;
     if (!at) return fallback;
+    if (input_.kind_report() != ecma48::GNU_SCREEN_KIND) {
+        pending_ += ecma48::ASK_CURSOR_SHAPE;
+        input_.expect_shape_report();
+    }
     const CellPosition start{std::clamp(at->row, 1, rows_), std::clamp(at->column, 1, columns_)};
     utf8_ = probe_utf8(start);
+    found_shape_ = input_.shape_report().value_or(ecma48::TERMINAL_SHAPE);
+    shape_ = wanted_shape_ = found_shape_;
     input_.set_utf8(utf8_);
     return start;
 }
@@ -79,6 +86,7 @@ bool TerminalDisplay::probe_utf8(CellPosition at) {
     const CellPosition probe{at.row, std::min(at.column, columns_ - 2)};
     begin_drawing();
     pending_ += ecma48::ALTERNATE_SCREEN;
+    alternate_ = true;
     at_.reset();  // the alternate screen has its own cursor
     move_to(probe);
     pending_ += ecma48::UTF8_PROBE;
@@ -87,6 +95,7 @@ bool TerminalDisplay::probe_utf8(CellPosition at) {
     move_to(probe);
     pending_ += ecma48::ERASE_TWO_CELLS;
     pending_ += ecma48::MAIN_SCREEN;
+    alternate_ = false;
     at_.reset();  // the main screen has its own cursor
     move_to(at);
     flush();
@@ -139,6 +148,7 @@ void TerminalDisplay::begin_drawing() {
 void TerminalDisplay::put_run(CellPosition at, std::span<const std::uint8_t> chars, CellStyle style) {
     begin_drawing();
     move_to(at);
+    const std::size_t run_from = pending_.size();
     if (style == CellStyle::reverse) pending_ += ecma48::REVERSE_VIDEO;
     bool ascii = true;
     for (const std::uint8_t c : chars) {
@@ -146,6 +156,9 @@ void TerminalDisplay::put_run(CellPosition at, std::span<const std::uint8_t> cha
         ascii = ascii && c >= 0x20 && c < 0x7F;
     }
     if (style == CellStyle::reverse) pending_ += ecma48::NORMAL_VIDEO;
+    if (at.row == owned_row_) {
+        keep_owned_run(at, std::string_view(pending_).substr(run_from), static_cast<int>(chars.size()));
+    }
     if (shown_) {
         drawn_while_shown_ += static_cast<int>(chars.size());
         if (drawn_while_shown_ > 1) hide_from_shown();
@@ -216,18 +229,38 @@ void TerminalDisplay::restore_cursor() {
     drawn_while_shown_ = 0;
     owned_row_ = 0;
     device_.note_cursor(false, shape_);
-    note_hand_back();
+    note_for_signals();
 }
 
 void TerminalDisplay::own_row(int row, bool owned) {
     owned_row_ = owned ? row : 0;
-    note_hand_back();
+    owned_row_drawing_.clear();
+    owned_row_next_ = 0;
+    note_for_signals();
+}
+
+void TerminalDisplay::keep_owned_run(CellPosition at, std::string_view drawn, int cells) {
+    if (at.column != owned_row_next_) owned_row_drawing_ += ecma48::cursor_to(at.row, at.column);
+    owned_row_drawing_ += drawn;
+    owned_row_next_ = at.column + cells;
+}
+
+// A stop clears the owned row with the rest it gives back, and whoever has
+// the terminal meanwhile moves the cursor and may set colours: the continue
+// draws the row again and puts the cursor back where the program has it.
+std::string TerminalDisplay::take_back() const {
+    std::string bytes(ecma48::DEFAULT_RENDITION);
+    if (owned_row_ != 0) bytes += owned_row_drawing_;
+    if (at_) bytes += ecma48::cursor_to(at_->row, at_->column);
+    return bytes;
 }
 
 // Left on the screen, the key line would scroll up into the shell's output;
 // the cursor gets the shape the terminal said it had, or its own default.
 std::string TerminalDisplay::hand_back() const {
     std::string bytes;
+    // An end while the probe waits for its answer leaves the alternate screen.
+    if (alternate_) bytes += ecma48::MAIN_SCREEN;
     clear_owned_row(bytes);
     const bool hidden = visibility_set_ && !shown_;
     if (hidden || shape_ != found_shape_) cursor_as_found(bytes);
@@ -248,11 +281,18 @@ void TerminalDisplay::cursor_as_found(std::string& out) const {
     out += ecma48::SHOW_CURSOR;
 }
 
-void TerminalDisplay::note_hand_back() {
+// What a signal writes by itself: at an end, and when a stop is over.
+void TerminalDisplay::note_for_signals() {
     std::string bytes = hand_back();
-    if (bytes == noted_hand_back_) return;
-    noted_hand_back_ = std::move(bytes);
-    device_.note_hand_back(noted_hand_back_);
+    if (bytes != noted_hand_back_) {
+        noted_hand_back_ = std::move(bytes);
+        device_.note_hand_back(noted_hand_back_);
+    }
+    bytes = take_back();
+    if (bytes != noted_take_back_) {
+        noted_take_back_ = std::move(bytes);
+        device_.note_take_back(noted_take_back_);
+    }
 }
 
 void TerminalDisplay::bell() { pending_ += ecma48::BELL; }
@@ -264,7 +304,7 @@ void TerminalDisplay::flush() {
     shown_from_ = 0;
     drawn_while_shown_ = 0;
     // What a signal gives back follows what the terminal now shows.
-    note_hand_back();
+    note_for_signals();
 }
 
 }  // namespace zarvell::platform::terminal

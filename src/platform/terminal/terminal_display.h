@@ -54,7 +54,9 @@ private:
     std::string hand_back() const;
     void clear_owned_row(std::string& out) const;
     void cursor_as_found(std::string& out) const;
-    void note_hand_back();
+    void note_for_signals();
+    void keep_owned_run(CellPosition at, std::string_view drawn, int cells);
+    std::string take_back() const;
 
     TerminalTransport& device_;
     TerminalInput& input_;
@@ -62,9 +64,15 @@ private:
     int rows_ = 25;
     bool utf8_ = false;
     bool drawn_ = false;    // the default rendition was set
+    bool alternate_ = false;  // the probe is on the alternate screen
     int found_shape_ = 0;   // the shape at start, 0 when the terminal did not tell
     int owned_row_ = 0;     // 0: none
     std::string noted_hand_back_;
+    // How the owned row was drawn, to draw it again after a stop, and the
+    // column behind its last run.
+    std::string owned_row_drawing_;
+    int owned_row_next_ = 0;
+    std::string noted_take_back_;
     std::optional<CellPosition> start_;
     std::string pending_;
     // The terminal as it will be once pending_ is written: where its cursor

@@ -35,6 +35,7 @@ InputWait TerminalInput::fill(int timeout_ms, bool wake_on_break) {
 // Answers that come after they were given up on are dropped, so they never
 // reach the keyboard as keys.
 void TerminalInput::take_answers() {
+    take_kind_report();
     take_shape_report();
     while (unanswered_ > 0 && take_position_report()) {
         --unanswered_;
@@ -57,6 +58,22 @@ void TerminalInput::take_shape_report() {
     const std::string body = answer.substr(1 + ecma48::STATUS_STRING.size());
     if (skip_digits(body, 0) != 1 || body.substr(1) != ecma48::SHAPE_FINAL) return;
     shape_ = body[0] - '0';
+}
+
+// CSI > Pp ; Pv ; Pc c: only Pp is kept.
+void TerminalInput::take_kind_report() {
+    if (!kind_expected_) return;
+    for (std::size_t at = bytes_.find(ESC); at != std::string::npos; at = bytes_.find(ESC, at + 1)) {
+        if (bytes_.compare(at + 1, 2, std::string{ecma48::CSI[1], ecma48::KIND_MARK}) != 0) continue;
+        std::size_t end = at + 3;
+        while (end < bytes_.size() && (is_digit(bytes_[end]) || bytes_[end] == ecma48::REPORT_SEPARATOR)) ++end;
+        if (end >= bytes_.size() || bytes_[end] != ecma48::KIND_FINAL) continue;
+        const std::size_t kind_end = skip_digits(bytes_, at + 3);
+        if (kind_end > at + 3 && kind_end - at - 3 <= 5) kind_ = std::stoi(bytes_.substr(at + 3, kind_end - at - 3));
+        bytes_.erase(at, end + 1 - at);
+        kind_expected_ = false;
+        return;
+    }
 }
 
 std::uint8_t TerminalInput::take() {
@@ -91,6 +108,7 @@ std::optional<CellPosition> TerminalInput::take_position_report() {
 std::optional<CellPosition> TerminalInput::await_position_report(int timeout_ms) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
+        take_kind_report();
         take_shape_report();
         if (auto p = take_position_report()) {
             shape_expected_ = false;

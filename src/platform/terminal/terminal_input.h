@@ -38,6 +38,12 @@ public:
     // answered that it cannot tell.
     std::optional<int> shape_report() const { return shape_; }
 
+    // The kind of terminal was asked (DA2) just before a position report,
+    // and is likewise taken out of the kept bytes whenever it comes.
+    void expect_kind_report() { kind_expected_ = true; }
+    // The terminal's kind as it answered (Pp); none when it did not.
+    std::optional<int> kind_report() const { return kind_; }
+
     // The terminal's character set as the display found it: UTF-8, or else
     // ISO-8859-1. Keys are decoded in it as the display writes in it.
     bool utf8() const { return utf8_; }
@@ -47,12 +53,15 @@ private:
     std::optional<CellPosition> take_position_report();
     void take_answers();
     void take_shape_report();
+    void take_kind_report();
 
     TerminalTransport& device_;
     std::string bytes_;
     int unanswered_ = 0;  // reports given up on, which may still come
     bool shape_expected_ = false;
     std::optional<int> shape_;
+    bool kind_expected_ = false;
+    std::optional<int> kind_;
     bool utf8_ = false;
 };
 

@@ -51,6 +51,11 @@ public:
     // shape and visibility, rows it owns), for a device that must write them
     // by itself when the program ends without the display (a signal).
     virtual void note_hand_back(std::string_view bytes) = 0;
+    // The bytes that show again what the program keeps on the screen (the
+    // rows it owns, the cursor's place), for a device that must write them by
+    // itself when it takes the terminal again after a stop. A device that is
+    // never given back need not keep them.
+    virtual void note_take_back(std::string_view bytes) { (void)bytes; }
 
     // True once after the terminal was given back and taken again (the
     // program was stopped and resumed): meanwhile others may have moved its

@@ -29,6 +29,7 @@ public:
         if (!bytes.empty()) writes.emplace_back(bytes);
     }
     InputWait read(std::string& into, int, bool) override {
+        hand_backs_at_reads.push_back(hand_back);
         if (script.empty()) return InputWait::closed;
         const Step step = script.front();
         script.pop_front();
@@ -42,6 +43,7 @@ public:
     TerminalSize size() override { return reported; }
     void note_cursor(bool hidden, int shape) override { cursor_notes.push_back({hidden, shape}); }
     void note_hand_back(std::string_view bytes) override { hand_back = bytes; }
+    void note_take_back(std::string_view bytes) override { take_back = bytes; }
 
     std::string written() const {
         std::string all;
@@ -63,8 +65,12 @@ public:
     std::vector<bool> answer_modes;
     std::vector<CursorNote> cursor_notes;
     std::string hand_back;
+    std::string take_back;
+    std::vector<std::string> hand_backs_at_reads;  // what a signal would have written then
     int discards = 0;
 };
+
+const std::string DCS_START = "\x1bP";
 
 struct Terminal {
     explicit Terminal(TerminalSize size = {40, 10}) : device(size) {}
@@ -88,7 +94,7 @@ TEST(TerminalOverTransport, TheStartIsAskedThenUtf8IsProbedOnTheAlternateScreenW
     EXPECT_EQ(t.display.start_cursor().row, 3);
     EXPECT_EQ(t.display.start_cursor().column, 5);
     EXPECT_TRUE(t.display.utf8());
-    EXPECT_EQ(t.device.written(), "\x1bP$q q\x1b\\" "\x1b[6n" "\x1b[0m" "\x1b[?1049h" "\x1b[3;5H" "\xc3\xa9" "\x1b[6n" "\x1b[3;5H" "\x1b[2X"
+    EXPECT_EQ(t.device.written(), "\x1b[>c" "\x1b[6n" "\x1bP$q q\x1b\\" "\x1b[0m" "\x1b[?1049h" "\x1b[3;5H" "\xc3\xa9" "\x1b[6n" "\x1b[3;5H" "\x1b[2X"
                                  "\x1b[?1049l" "\x1b[3;5H");
     EXPECT_EQ(t.device.answer_modes, (std::vector<bool>{true, false}));
     // A code page character is written as its glyph.
@@ -96,6 +102,16 @@ TEST(TerminalOverTransport, TheStartIsAskedThenUtf8IsProbedOnTheAlternateScreenW
     t.display.put_run({1, 1}, block, CellStyle::normal);
     t.display.flush();
     EXPECT_EQ(t.device.writes.back(), "\x1b[1;1H\xe2\x96\x88");
+}
+
+// A signal that ends the program while the probe waits on the alternate
+// screen leaves it, or the shell would go on there.
+TEST(TerminalOverTransport, WhileTheProbeWaitsOnTheAlternateScreenASignalWouldLeaveIt) {
+    Terminal t;
+    t.device.script = {{InputWait::bytes, "\x1b[3;5R"}, {InputWait::bytes, "\x1b[3;6R"}};
+    EXPECT_EQ(t.display.start_cursor().column, 5);
+    EXPECT_EQ(t.device.hand_backs_at_reads, (std::vector<std::string>{"", "\x1b[?1049l"}));
+    EXPECT_EQ(t.device.hand_back, "");
 }
 
 TEST(TerminalOverTransport, KeysTypedBeforeAnAnswerStayAndALateAnswerNeverBecomesKeys) {
@@ -106,7 +122,7 @@ TEST(TerminalOverTransport, KeysTypedBeforeAnAnswerStayAndALateAnswerNeverBecome
     EXPECT_EQ(t.display.start_cursor().column, 40);
     EXPECT_FALSE(t.display.utf8());
     EXPECT_EQ(t.device.written(),
-              "\x1bP$q q\x1b\\" "\x1b[6n" "\x1b[0m" "\x1b[?1049h" "\x1b[2;38H" "\xc3\xa9" "\x1b[6n" "\x1b[2;38H" "\x1b[2X" "\x1b[?1049l" "\x1b[2;40H");
+              "\x1b[>c" "\x1b[6n" "\x1bP$q q\x1b\\" "\x1b[0m" "\x1b[?1049h" "\x1b[2;38H" "\xc3\xa9" "\x1b[6n" "\x1b[2;38H" "\x1b[2X" "\x1b[?1049l" "\x1b[2;40H");
     // Keys are then read as the display writes: ISO-8859-1, e acute one byte.
     t.device.script = {{InputWait::bytes, "d\xe9"}};
     EXPECT_EQ(t.keys(), "abcd\x82");
@@ -219,23 +235,47 @@ TEST(TerminalOverTransport, AfterAStopTheCursorIsPlacedAgainBeforeAnythingIsWrit
     EXPECT_EQ(device.writes.back(), "\x1b[2;6Ha");
 }
 
-// The shape is asked together with the position and answered first, if at
-// all; it is what the end gives back, in the normal end and in the bytes a
-// signal writes, with the key line cleared.
+// What a stop clears and the shell moves meanwhile, the continue shows again:
+// the owned row as it was drawn, in the default colours, and the cursor where
+// the program has it.
+TEST(TerminalOverTransport, AfterAStopTheOwnedRowIsDrawnAgainAndTheCursorPutBack) {
+    Terminal t;
+    const std::uint8_t label[] = {'1'};
+    const std::uint8_t field[] = {' ', ' '};
+    const std::uint8_t gap[] = {' '};
+    t.display.own_row(10, true);
+    t.display.put_run({10, 1}, label, CellStyle::normal);
+    t.display.put_run({10, 2}, field, CellStyle::reverse);
+    t.display.put_run({10, 4}, gap, CellStyle::normal);
+    t.display.put_run({10, 9}, label, CellStyle::normal);
+    t.display.set_cursor({3, 5});
+    t.display.show_cursor(CursorShape::underline);
+    t.display.flush();
+    EXPECT_EQ(t.device.take_back, "\x1b[0m\x1b[10;1H1\x1b[7m  \x1b[27m \x1b[10;9H1\x1b[3;5H");
+    t.display.own_row(10, false);
+    t.display.put_run({10, 1}, field, CellStyle::normal);
+    t.display.set_cursor({3, 6});
+    t.display.flush();
+    EXPECT_EQ(t.device.take_back, "\x1b[0m\x1b[3;6H");
+}
+
+// The shape is asked together with the probe's position and answered first,
+// if at all; it is what the end gives back, in the normal end and in the
+// bytes a signal writes, with the key line cleared.
 TEST(TerminalOverTransport, TheCursorShapeIsAskedWithThePositionAndGivenBackAtTheEnd) {
     const struct {
         const char* what;
         std::string answers;
         int shape;
     } cases[] = {
-        {"a steady bar", "\x1bP1$r6 q\x1b\\\x1b[3;5R", 6},
-        {"the flags of older xterms", "\x1bP0$r2 q\x1b\\\x1b[3;5R", 2},
-        {"cannot tell", "\x1bP0$r\x1b\\\x1b[3;5R", 0},
-        {"no answer", "\x1b[3;5R", 0},
+        {"a steady bar", "\x1bP1$r6 q\x1b\\\x1b[3;6R", 6},
+        {"the flags of older xterms", "\x1bP0$r2 q\x1b\\\x1b[3;6R", 2},
+        {"cannot tell", "\x1bP0$r\x1b\\\x1b[3;6R", 0},
+        {"no answer", "\x1b[3;6R", 0},
     };
     for (const auto& c : cases) {
         Terminal t;
-        t.device.script = {{InputWait::bytes, c.answers}, {InputWait::bytes, "\x1b[3;6R"}};
+        t.device.script = {{InputWait::bytes, "\x1b[>41;390;0c\x1b[3;5R"}, {InputWait::bytes, c.answers}};
         EXPECT_EQ(t.display.start_cursor().column, 5) << c.what;
         t.display.hide_cursor();
         t.display.flush();  // hidden on the terminal: now it has to be given back
@@ -255,17 +295,49 @@ TEST(TerminalOverTransport, TheCursorShapeIsAskedWithThePositionAndGivenBackAtTh
     }
 }
 
-TEST(TerminalOverTransport, AShapeAnswerAfterTheWaitNeverBecomesKeys) {
+TEST(TerminalOverTransport, AKindOrShapeAnswerAfterTheWaitNeverBecomesKeys) {
     Terminal t;
-    // The wait ends without an answer (here: the device says it is gone).
-    t.device.script = {{InputWait::closed, ""}, {InputWait::bytes, "a"}, {InputWait::bytes, "\x1bP1$r4 q\x1b\\b"},
-                       {InputWait::bytes, "\x1b[3;5Rc"}};
-    EXPECT_EQ(t.display.start_cursor().row, 10);
+    // The probe's wait ends without an answer (here: the device says it is
+    // gone), and the answers come late.
+    t.device.script = {{InputWait::bytes, "\x1b[3;5R"}, {InputWait::closed, ""}, {InputWait::bytes, "a"},
+                       {InputWait::bytes, "\x1bP1$r4 q\x1b\\b"}, {InputWait::bytes, "\x1b[3;6Rc"}};
+    EXPECT_EQ(t.display.start_cursor().row, 3);
     EXPECT_EQ(t.keys(), "abc");
     // The shape came too late to count: the terminal's own is given back.
     t.display.hide_cursor();
     t.display.flush();
     EXPECT_EQ(t.device.hand_back, "\x1b[0 q\x1b[?25h");
+
+    Terminal kind_late;
+    kind_late.device.script = {{InputWait::closed, ""}, {InputWait::bytes, "x\x1b[>83;40903;0cy"}};
+    EXPECT_EQ(kind_late.display.start_cursor().row, 10);  // no answer: the bottom row
+    EXPECT_EQ(kind_late.keys(), "xy");
+}
+
+// GNU screen writes the text of a device control string to the terminal it
+// runs in, where the shape's question would show as "$q q": there the shape
+// is not asked, and the terminal's own is given back.
+TEST(TerminalOverTransport, TheShapeIsNotAskedInGnuScreen) {
+    const struct {
+        const char* what;
+        std::string kind_answer;
+        bool asked;
+    } cases[] = {
+        {"GNU screen", "\x1b[>83;40903;0c", false},
+        {"tmux", "\x1b[>84;0;0c", true},
+        {"xterm", "\x1b[>41;390;0c", true},
+        {"no answer", "", true},
+    };
+    for (const auto& c : cases) {
+        Terminal t;
+        t.device.script = {{InputWait::bytes, c.kind_answer + "\x1b[3;5R"}, {InputWait::bytes, "\x1b[3;6R"}};
+        EXPECT_EQ(t.display.start_cursor().column, 5) << c.what;
+        EXPECT_TRUE(t.display.utf8()) << c.what;
+        EXPECT_EQ(t.device.written().find(DCS_START) != std::string::npos, c.asked) << c.what;
+        t.display.hide_cursor();
+        t.display.flush();
+        EXPECT_EQ(t.device.hand_back, "\x1b[0 q\x1b[?25h") << c.what;
+    }
 }
 
 TEST(TerminalOverTransport, TheKeyboardTakesBreaksDiscardsAndEndsWhenTheTerminalIsGone) {
