@@ -81,6 +81,13 @@ TEST(Dialogue, InputThatEndsInTheMiddleOfALineIsError62) {
     EXPECT_EQ(before_address(r.out), START + ASK + END_OF_INPUT);
 }
 
+TEST(Dialogue, CtrlCInTheInputIsTheBreak) {
+    // Nothing after the break is read, and nothing is awaited.
+    const auto r = run_binary("12\x03" "34\r");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, START + ASK + "12*Break*");
+}
+
 TEST(Dialogue, ALineFeedAloneEndsNoLine) {
     const auto r = run_binary("12\n");
     EXPECT_EQ(r.exit_code, 255);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -34,7 +35,52 @@ int end_descriptor(int pid) {
 #endif
 }
 
+const char* wine_exe() { return std::getenv("ZARVELL_E2E_WINE_EXE"); }
+
+std::string wine_loader() {
+    const char* loader = std::getenv("ZARVELL_E2E_WINE");
+    return loader != nullptr ? loader : "/usr/lib/wine/wine64";
+}
+
+std::string wine_clock_calls(const std::string& shim);
+
+// The same run under Wine: the loader with the Windows program.
+RunOptions under_wine_options(const RunOptions& given) {
+    RunOptions options = given;
+    options.program = wine_loader();
+    options.args.insert(options.args.begin(), given.program.empty() ? std::string(wine_exe()) : given.program);
+    // Wine's local time is the shim's time of day in any zone.
+    options.env["TZ"] = "UTC";
+    if (!options.preload.empty() && !options.env.contains("ZARVELL_TEST_CLOCK_CALLS"))
+        options.env["ZARVELL_TEST_CLOCK_CALLS"] = wine_clock_calls(options.preload);
+    return options;
+}
+
+// How Wine's clock calls meet the program's readings, as the shim takes it
+// ("lead:stride"): the probe reads the clock three times on a clock whose
+// every call is a hundredth on. shim: the clock shim, as LD_PRELOAD takes it.
+std::string wine_clock_calls(const std::string& shim) {
+    static const std::string calls = [&] {
+        const char* probe = std::getenv("ZARVELL_E2E_WINE_CLOCK_PROBE");
+        if (probe == nullptr) throw std::runtime_error("ZARVELL_E2E_WINE_CLOCK_PROBE is not set");
+        RunOptions options;
+        options.program = probe;
+        options.preload = shim;
+        options.env["ZARVELL_TEST_CLOCK"] = "00:00:00.00+1";
+        options.env["ZARVELL_TEST_CLOCK_CALLS"] = "0:1";
+        const RunResult r = run_binary("", options);
+        int first = 0, second = 0, third = 0;
+        if (std::sscanf(r.out.c_str(), "%d %d %d", &first, &second, &third) != 3 || second <= first ||
+            third - second != second - first)
+            throw std::runtime_error("the clock probe under Wine read: " + r.out);
+        return std::to_string(first) + ":" + std::to_string(second - first);
+    }();
+    return calls;
+}
+
 }  // namespace
+
+bool under_wine() { return wine_exe() != nullptr; }
 
 StartedProgram start_program(const RunOptions& options, const std::string& cwd) {
     // Everything the child needs is made before the fork.
@@ -109,7 +155,8 @@ void await_end(const StartedProgram& program, Clock::time_point deadline, RunRes
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
 }
 
-RunResult run_binary(const std::string& input, const RunOptions& options) {
+RunResult run_binary(const std::string& input, const RunOptions& given) {
+    const RunOptions options = under_wine() ? under_wine_options(given) : given;
     RunResult result;
     result.cwd = options.cwd.empty() ? make_temp_dir() : options.cwd;
     const StartedProgram program = start_program(options, result.cwd);

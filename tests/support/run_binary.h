@@ -48,7 +48,16 @@ struct RunResult {
 
 // Runs the game binary with the bytes as its standard input (a pipe that is
 // closed after them) and waits for it, killing it after the timeout.
+//
+// When ZARVELL_E2E_WINE_EXE names zarvell.exe, that is the game, run by Wine
+// (the loader in ZARVELL_E2E_WINE, in the prefix of WINEPREFIX), and a program
+// of the options is a Windows program too. The clock shim then goes under
+// Wine, and the calls of Wine's own that read the clock are told apart from
+// the program's readings by a probe (ZARVELL_E2E_WINE_CLOCK_PROBE) run once.
 RunResult run_binary(const std::string& input, const RunOptions& options = {});
+
+// Whether the game under test runs under Wine.
+bool under_wine();
 
 // A program started on its own, detached from any terminal, with a pipe on
 // its standard input and one on its standard output (unless that goes to

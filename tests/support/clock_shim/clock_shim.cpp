@@ -10,6 +10,13 @@
 // many seconds and hundredths after the epoch; localtime_r and localtime break
 // such an instant down as that time of day, whatever the time zone. Without
 // the variable every call goes to the system.
+//
+// A program run by a loader that reads the clock itself (Wine reads it at
+// start and twice for each reading of the local time) names how its calls
+// meet the readings:
+//
+//   ZARVELL_TEST_CLOCK_CALLS="2:2"   the first 2 calls go before the first
+//                                    reading, then every 2 calls share one
 #include <dlfcn.h>
 #include <time.h>
 
@@ -55,7 +62,34 @@ const Schedule& schedule() {
     return parsed;
 }
 
-std::atomic<int> next_reading{0};
+std::atomic<int> next_call{0};
+
+struct Calls {
+    int lead = 0;    // calls before the first reading
+    int stride = 1;  // calls per reading
+};
+
+const Calls& calls() {
+    static const Calls parsed = [] {
+        Calls c;
+        const char* text = std::getenv("ZARVELL_TEST_CLOCK_CALLS");
+        if (text && (std::sscanf(text, "%d:%d", &c.lead, &c.stride) != 2 || c.lead < 0 || c.stride < 1)) {
+            std::fprintf(stderr, "clock shim: bad ZARVELL_TEST_CLOCK_CALLS \"%s\"\n", text);
+            std::abort();
+        }
+        return c;
+    }();
+    return parsed;
+}
+
+int next_reading() {
+    const Calls& c = calls();
+    const int call = next_call.fetch_add(1);
+    return call < c.lead ? 0 : (call - c.lead) / c.stride;
+}
+
+// Wine takes the coarse clock where it is fine enough.
+bool is_wall_clock(clockid_t clock) { return clock == CLOCK_REALTIME || clock == CLOCK_REALTIME_COARSE; }
 
 template <typename Function>
 Function next_function(const char* name) {
@@ -80,11 +114,11 @@ extern "C" {
 
 int clock_gettime(clockid_t clock, timespec* now) noexcept {
     const Schedule& s = schedule();
-    if (s.count == 0 || clock != CLOCK_REALTIME) {
+    if (s.count == 0 || !is_wall_clock(clock)) {
         static const auto real = next_function<int (*)(clockid_t, timespec*)>("clock_gettime");
         return real(clock, now);
     }
-    const int reading = next_reading.fetch_add(1);
+    const int reading = next_reading();
     const int k = reading >= s.count ? s.count - 1 : reading;
     const long past = reading >= s.count ? (reading - s.count + 1) * s.step : 0;
     const long hundredths = (s.seconds[k] * 100 + s.hundredths[k] + past) % 8640000;

@@ -1,0 +1,50 @@
+#pragma once
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/windows/win32.h"
+
+namespace zarvell::platform::windows {
+
+// The display as a Windows console, through its own calls: characters and
+// attributes put into the cells of the visible window, a band scrolled with
+// ScrollConsoleScreenBuffer, the cursor's place and size. Rows and columns
+// count from the window's top left cell. Characters are code page 437, put as
+// their Unicode glyphs, so the console's code page does not matter. Nothing
+// is gathered: each call is done at once, a run of characters in one call.
+class ConsoleDisplay : public Display {
+public:
+    // output: the console's screen buffer, or INVALID_HANDLE_VALUE when there
+    // is none (then nothing is shown).
+    explicit ConsoleDisplay(HANDLE output);
+
+    int columns() const override { return columns_; }
+    int rows() const override { return rows_; }
+    CellPosition start_cursor() override { return start_; }
+    void put_run(CellPosition at, std::span<const std::uint8_t> chars, CellStyle style) override;
+    void scroll_up(int first_row, int last_row) override;
+    void set_cursor(CellPosition at) override;
+    void show_cursor(CursorShape shape) override;
+    void hide_cursor() override;
+    void restore_cursor() override;
+    void bell() override;
+    void flush() override {}
+
+private:
+    COORD cell(CellPosition at) const;
+    void set_cursor_info(DWORD size, bool visible);
+
+    HANDLE output_;
+    int columns_ = 80;
+    int rows_ = 25;
+    SHORT left_ = 0;
+    SHORT top_ = 0;
+    CellPosition start_{25, 1};
+    WORD normal_ = 0x07;
+    DWORD start_size_ = 25;
+    // A run's cells, kept to be filled again by the next.
+    std::vector<wchar_t> glyphs_;
+    std::vector<WORD> colours_;
+};
+
+}  // namespace zarvell::platform::windows

@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/streams.h"
+#include "platform/windows/win32.h"
+
+namespace zarvell::platform::windows {
+
+// Whether a handle is a console (a character device that has console modes);
+// a file, a pipe or another device such as NUL is not.
+bool is_console(HANDLE handle);
+
+// Standard input and output as handles: bytes as they are, no translation.
+class WindowsStreams : public Streams {
+public:
+    WindowsStreams();
+    bool stdin_is_console() override { return stdin_console_; }
+    bool stdout_is_console() override { return stdout_console_; }
+    IoResult write_stdout(std::span<const std::uint8_t> bytes) override;
+    ByteRead read_stdin_byte() override;
+
+private:
+    HANDLE input_;
+    HANDLE output_;
+    bool stdin_console_;
+    bool stdout_console_;
+};
+
+}  // namespace zarvell::platform::windows
