@@ -3,6 +3,7 @@
 #include <new>
 #include <string_view>
 
+#include "platform/bytes.h"
 #include "runtime/code_site.h"
 #include "runtime/message_table.h"
 
@@ -25,7 +26,7 @@ std::uintptr_t out_of_memory_site() {
 
 int report_start_up_failure(platform::Streams& streams) {
     const std::string_view text = message_text(START_UP_TEXTS, START_UP_OUT_OF_MEMORY);
-    streams.write_stdout({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    streams.write_stdout(platform::bytes_of(text));
     return START_UP_FAILURE_EXIT_CODE;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "platform/bytes.h"
 #include "platform/posix/signals.h"
 #include "platform/posix/system_calls.h"
 #include "platform/posix/terminal_modes.h"
@@ -26,7 +27,7 @@ void TtyTransport::write(std::string_view bytes) {
     if (output_fd_ < 0) return;
     if (!bytes.empty()) note_display_used();
     // The screen cannot fail the game: what a refusing terminal loses is lost.
-    write_all(output_fd_, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    write_all(output_fd_, bytes_of(bytes));
 }
 
 InputWait TtyTransport::read(std::string& into, int timeout_ms, bool wake_on_break) {
