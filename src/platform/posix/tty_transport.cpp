@@ -11,6 +11,7 @@
 #include "platform/posix/signals.h"
 #include "platform/posix/system_calls.h"
 #include "platform/posix/terminal_modes.h"
+#include "platform/posix/wait_ready.h"
 #include "platform/posix/write_all.h"
 
 namespace zarvell::platform::posix {
@@ -45,7 +46,7 @@ InputWait TtyTransport::read(std::string& into, int timeout_ms, bool wake_on_bre
     char buf[256];
     const ssize_t n = system_calls().read(input_fd_, buf, sizeof buf);
     if (n < 0 && errno == EINTR) return InputWait::interrupted;
-    if (n < 0 && errno == EAGAIN) return InputWait::timeout;
+    if (n < 0 && is_try_again(errno)) return InputWait::timeout;
     if (n <= 0) return InputWait::closed;
     into.append(buf, static_cast<std::size_t>(n));
     return InputWait::bytes;
