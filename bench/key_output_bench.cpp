@@ -1,9 +1,9 @@
 // What reaches the terminal while the player types: the bytes and the write
 // requests of the display per key typed one at a time at the end of the line,
 // for a paste of 40 characters, for a key typed over and one inserted in the
-// middle of a 60-character line, and for Backspace at the end of it. The game runs in this process on the fake platform, with the
-// real terminal display writing into a pipe, so the counts are exact and the
-// same on every run.
+// middle of a 60-character line, and for Backspace at the end of it. The game
+// runs in this process on the fake platform, with the real terminal display
+// writing into a pipe, so the counts are exact and the same on every run.
 #include <fcntl.h>
 #include <unistd.h>
 

@@ -3,6 +3,7 @@
 #include <new>
 #include <string_view>
 
+#include "platform/bytes.h"
 #include "runtime/code_site.h"
 #include "runtime/message_table.h"
 
@@ -11,7 +12,6 @@ namespace zarvell {
 namespace {
 
 constexpr std::uint8_t OUT_OF_MEMORY = 7;
-constexpr int START_UP_FAILURE_EXIT_CODE = 255;
 constexpr std::uint8_t START_UP_OUT_OF_MEMORY = 2;
 
 // Memory runs out in no operation of its own: the error is the game's call
@@ -25,8 +25,8 @@ std::uintptr_t out_of_memory_site() {
 
 int report_start_up_failure(platform::Streams& streams) {
     const std::string_view text = message_text(START_UP_TEXTS, START_UP_OUT_OF_MEMORY);
-    streams.write_stdout({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-    return START_UP_FAILURE_EXIT_CODE;
+    streams.write_stdout(platform::bytes_of(text));
+    return ERROR_EXIT_CODE;
 }
 
 Program::Program(platform::Platform platform)

@@ -11,7 +11,6 @@ namespace zarvell {
 
 namespace {
 
-constexpr int ERROR_EXIT_CODE = 255;
 constexpr int HANG_UP_EXIT_CODE = 129;
 
 }  // namespace

@@ -8,6 +8,9 @@
 
 namespace zarvell {
 
+// The exit code of an end by an error, and of a start that could not be made.
+inline constexpr int ERROR_EXIT_CODE = 255;
+
 // The ends of the program and the end sequence they share; here, at the top,
 // each way the program stops is given its exit code. Each returns the exit
 // code for `main`.

@@ -5,6 +5,7 @@
 
 #include "numbers/scan_number.h"
 #include "runtime/code_site.h"
+#include "runtime/line_break.h"
 #include "runtime/message_table.h"
 #include "runtime/run_time_error.h"
 
@@ -65,7 +66,7 @@ void input_number(Console& console, LineEditor& editor, const InputRequest& requ
         if (!request.stay_on_line) {
             console.end_line();
             // The typing was shown on the screen; end its line there as well.
-            if (console.output_redirected() && editor.input_is_keyboard()) console.put_char_to_screen('\r');
+            if (console.output_redirected() && editor.input_is_keyboard()) console.put_char_to_screen(CR);
         }
         LineOutcome outcome = convert_line(line, targets.size());
         if (outcome.accepted && (!request.acceptable || request.acceptable(outcome.values))) {

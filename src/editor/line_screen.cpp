@@ -36,7 +36,7 @@ void LineScreen::show_change(const LineBuffer& line, const TextChange& change) {
     write(text, change.first, change.end >= 0 ? change.end : line.length());
     if (change.old_length > line.length()) {
         const std::string blanks(static_cast<std::size_t>(change.old_length - line.length()), ' ');
-        console_.put_text_to_screen(span_of(blanks, 0, static_cast<int>(blanks.size())));
+        console_.put_text_to_screen(platform::bytes_of(blanks));
         at_ = change.old_length;
     }
     follow(line);

@@ -12,7 +12,6 @@
 namespace zarvell {
 namespace {
 
-constexpr int SIGNIFICANT_DIGITS = 19;
 constexpr int MAX_EXPONENT_VALUE = 32767;
 // The point's place is limited to this: far beyond every scale that
 // changes a result, and far from any overflow of the scale formed from it.

@@ -10,7 +10,6 @@
 namespace zarvell {
 namespace {
 
-constexpr int SIGNIFICANT_DIGITS = 19;
 // With 19 digits in m, every scale beyond these gives 0 or a number too
 // large; the limits keep the factors to three.
 constexpr std::int64_t MIN_SCALE = -MAX_TEN_EXPONENT;

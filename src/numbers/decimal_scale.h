@@ -4,9 +4,13 @@
 
 namespace zarvell {
 
+// The most significant digits of a number that are used: 19 fit a 64-bit
+// integer; the digits after them only count for the point's place.
+inline constexpr int SIGNIFICANT_DIGITS = 19;
+
 // The magnitude of a decimal number as a Double: its first significant
-// digits `used` (up to 19 of them, `used_count`; 0 for no digit) times
-// 10^scale. Infinity when too large for a Double.
+// digits `used` (up to SIGNIFICANT_DIGITS of them, `used_count`; 0 for no
+// digit) times 10^scale. Infinity when too large for a Double.
 double decimal_magnitude(std::uint64_t used, int used_count, std::int64_t scale);
 
 // The way every number can take: the digits filled up with zeros to 19, then

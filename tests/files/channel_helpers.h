@@ -1,7 +1,6 @@
 #pragma once
-#include <array>
-#include <bit>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "files/channel_table.h"

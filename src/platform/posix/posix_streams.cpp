@@ -8,6 +8,7 @@
 #include "platform/posix/errno_reason.h"
 #include "platform/posix/signals.h"
 #include "platform/posix/system_calls.h"
+#include "platform/posix/wait_ready.h"
 #include "platform/posix/write_all.h"
 
 namespace zarvell::platform::posix {
@@ -36,7 +37,7 @@ ByteRead PosixStreams::read_stdin_byte() {
         const ssize_t n = system_calls().read(0, &b, 1);
         if (n == 1) return {ByteStatus::byte, b};
         // A non-blocking input that another reader emptied first: wait again.
-        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+        if (n < 0 && (errno == EINTR || is_try_again(errno))) continue;
         return {ByteStatus::end, 0};
     }
 }

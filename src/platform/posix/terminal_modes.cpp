@@ -10,6 +10,7 @@
 #include <csignal>
 #include <string_view>
 
+#include "platform/bytes.h"
 #include "platform/posix/signal_state.h"
 #include "platform/posix/system_calls.h"
 #include "platform/posix/write_all.h"
@@ -76,7 +77,7 @@ std::string read_typed_ahead(const NotedTerminal& t) {
 
 // The terminal that is gone takes nothing more; what it refuses is lost.
 void write_text(int fd, std::string_view bytes) {
-    write_all(fd, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    write_all(fd, bytes_of(bytes));
 }
 
 // TCSANOW: what was typed stays to be read.

@@ -7,9 +7,11 @@
 
 #include <cerrno>
 
+#include "platform/bytes.h"
 #include "platform/posix/signals.h"
 #include "platform/posix/system_calls.h"
 #include "platform/posix/terminal_modes.h"
+#include "platform/posix/wait_ready.h"
 #include "platform/posix/write_all.h"
 
 namespace zarvell::platform::posix {
@@ -26,7 +28,7 @@ void TtyTransport::write(std::string_view bytes) {
     if (output_fd_ < 0) return;
     if (!bytes.empty()) note_display_used();
     // The screen cannot fail the game: what a refusing terminal loses is lost.
-    write_all(output_fd_, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    write_all(output_fd_, bytes_of(bytes));
 }
 
 InputWait TtyTransport::read(std::string& into, int timeout_ms, bool wake_on_break) {
@@ -44,7 +46,7 @@ InputWait TtyTransport::read(std::string& into, int timeout_ms, bool wake_on_bre
     char buf[256];
     const ssize_t n = system_calls().read(input_fd_, buf, sizeof buf);
     if (n < 0 && errno == EINTR) return InputWait::interrupted;
-    if (n < 0 && errno == EAGAIN) return InputWait::timeout;
+    if (n < 0 && is_try_again(errno)) return InputWait::timeout;
     if (n <= 0) return InputWait::closed;
     into.append(buf, static_cast<std::size_t>(n));
     return InputWait::bytes;

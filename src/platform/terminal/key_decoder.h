@@ -24,7 +24,6 @@ public:
     // taken as Backspace (8); 0 when the terminal has none.
     explicit KeyDecoder(std::uint8_t erase = 127) : erase_(erase) {}
 
-    void set_erase(std::uint8_t erase) { erase_ = erase; }
     // Whether bytes above ASCII are UTF-8 (the default) or ISO-8859-1, one
     // typed character each.
     void set_utf8(bool utf8) { utf8_ = utf8; }

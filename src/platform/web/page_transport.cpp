@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/bytes.h"
+
 // The page's side is `Module.zarvellPage`, made by page.js for each run.
 EM_JS(void, page_write, (const std::uint8_t* bytes, int count), {
     Module.zarvellPage.write(HEAPU8.slice(bytes, bytes + count));
@@ -44,7 +46,7 @@ bool take_queued(std::string& into) {
 
 void PageTransport::write(std::string_view bytes) {
     if (bytes.empty()) return;
-    page_write(reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<int>(bytes.size()));
+    page_write(bytes_of(bytes).data(), static_cast<int>(bytes.size()));
 }
 
 terminal::InputWait PageTransport::read(std::string& into, int timeout_ms, bool) {
