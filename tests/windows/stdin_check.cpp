@@ -4,6 +4,7 @@
 // check and exits with their count.
 #include <cstdio>
 
+#include "check_count.h"
 #include "platform/windows/break_signal.h"
 #include "platform/windows/stdin_reader.h"
 
@@ -12,13 +13,8 @@ namespace {
 using namespace zarvell::platform;
 using namespace zarvell::platform::windows;
 
-int failures = 0;
-
-void check(bool ok, const char* what) {
-    if (ok) return;
-    ++failures;
-    std::printf("FAILED: %s\n", what);
-}
+using zarvell::testing::check;
+using zarvell::testing::failures;
 
 bool is_byte(ByteRead r, char c) { return r.status == ByteStatus::byte && r.byte == static_cast<std::uint8_t>(c); }
 
