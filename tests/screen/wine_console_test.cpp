@@ -148,6 +148,21 @@ TEST_F(WineConsole, CtrlCBreaksAndAKeyEndsWithCodeZero) {
     EXPECT_TRUE(screen.cursor_visible());
 }
 
+TEST_F(WineConsole, CtrlCEndsAReadOfARedirectedInputThatWaits) {
+    // The pipe stays open and sends nothing (its writer, in the background,
+    // does not take the Ctrl-C), so only the break can end the read. The
+    // console keeps the terminal in line mode, whose echo of the Ctrl-C is
+    // turned off.
+    PtyScreen::Options o = options();
+    o.shell_command = "stty -echo; mkfifo in; (sleep 30 > in &); " + o.shell_command + " < in";
+    PtyScreen screen(o);
+    ASSERT_TRUE(screen.wait_for_text(ASK, WINE_START)) << screen.screen_text();
+    screen.send("\x03");
+    EXPECT_EQ(screen.wait_exit(milliseconds(10000)), 0) << screen.screen_text();
+    EXPECT_EQ(screen.row(3), "enter amount of tickets? *Break*");
+    EXPECT_EQ(screen.screen_text().find(HIT_ANY_KEY), std::string::npos);
+}
+
 TEST_F(WineConsole, AReportedErrorWaitsForAKeyAndEndsWith255) {
     const std::string dir = testing::make_temp_dir();
     ASSERT_EQ(mkdir((dir + "/zarvell.dat").c_str(), 0755), 0);

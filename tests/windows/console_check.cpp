@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "check_count.h"
 #include "platform/windows/console_display.h"
 #include "platform/windows/console_keyboard.h"
 #include "platform/windows/windows_process.h"
@@ -18,13 +19,8 @@ namespace {
 using namespace zarvell::platform;
 using namespace zarvell::platform::windows;
 
-int failures = 0;
-
-void check(bool ok, const char* what) {
-    if (ok) return;
-    ++failures;
-    std::printf("FAILED: %s\r\n", what);
-}
+using zarvell::testing::check;
+using zarvell::testing::failures;
 
 std::wstring cells(HANDLE out, SHORT row, SHORT column, DWORD n) {
     std::wstring text(n, L'\0');

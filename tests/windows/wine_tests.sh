@@ -1,9 +1,10 @@
 #!/bin/sh
 # zarvell.exe under Wine: the end-to-end table of the POSIX binary run again
-# on it (the same cases, bytes and exit codes), and the console in a
-# pseudo-terminal. Needs the native build (its test programs and the clock
-# shim) and the Windows build. One Wine prefix per run, in the build tree,
-# kept warm by one persistent wineserver that is ended on the way out.
+# on it (the same cases, bytes and exit codes), the console in a
+# pseudo-terminal, and standard input read against a pipe. Needs the native
+# build (its test programs and the clock shim) and the Windows build. One
+# Wine prefix per run, in the build tree, kept warm by one persistent
+# wineserver that is ended on the way out.
 #
 #   tests/windows/wine_tests.sh <native build dir> <windows build dir>
 set -eu
@@ -48,3 +49,5 @@ export ZARVELL_E2E_WINE_CONSOLE_CHECK="$windows/tests/windows/zarvell_console_ch
 "$build/tests/e2e_tests" --gtest_brief=1 \
   --gtest_filter='Dialogue.*:Lines/RefusedLine.*:RealBinary.*:LossAndWin/RealBinaryRound.*:CutInput.*'
 "$build/tests/screen_tests" --gtest_brief=1 --gtest_filter='WineConsole.*'
+# Standard input read on its own thread, against a pipe.
+timeout 60 "$wine" "$windows/tests/windows/zarvell_stdin_check.exe" </dev/null

@@ -1,9 +1,9 @@
 #include "platform/terminal/key_decoder.h"
 
-#include <array>
 #include <optional>
 #include <string_view>
 
+#include "platform/pc_keys.h"
 #include "platform/terminal/code_page_437.h"
 
 namespace zarvell::platform::terminal {
@@ -20,77 +20,50 @@ constexpr std::uint8_t ALT = 2;
 constexpr std::uint8_t CTRL = 4;
 constexpr std::uint8_t META = 8;
 
-// The keys without a character, and their PC scan codes alone and with each
-// modifier. The PC reports the strongest modifier only: Alt, then Ctrl, then
-// Shift.
-enum class Id : std::uint8_t {
-    up, down, right, left, home, end, page_up, page_down, insert, del, center, back_tab,
-    f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
-    character,  // a sequence that stands for a character (the keypad's keys)
-};
-
-struct Scans {
-    std::uint8_t plain, shift, ctrl, alt;
-};
-
-constexpr std::array<Scans, 24> scans = {{
-    {0x48, 0x48, 0x8D, 0x98},  // up
-    {0x50, 0x50, 0x91, 0xA0},  // down
-    {0x4D, 0x4D, 0x74, 0x9D},  // right
-    {0x4B, 0x4B, 0x73, 0x9B},  // left
-    {0x47, 0x47, 0x77, 0x97},  // home
-    {0x4F, 0x4F, 0x75, 0x9F},  // end
-    {0x49, 0x49, 0x84, 0x99},  // page up
-    {0x51, 0x51, 0x76, 0xA1},  // page down
-    {0x52, 0x52, 0x92, 0xA2},  // insert
-    {0x53, 0x53, 0x93, 0xA3},  // delete
-    {0x4C, 0x4C, 0x8F, 0x4C},  // the keypad's centre (5)
-    {0x0F, 0x0F, 0x94, 0xA5},  // Shift-Tab
-    {0x3B, 0x54, 0x5E, 0x68}, {0x3C, 0x55, 0x5F, 0x69}, {0x3D, 0x56, 0x60, 0x6A},  // F1..F3
-    {0x3E, 0x57, 0x61, 0x6B}, {0x3F, 0x58, 0x62, 0x6C}, {0x40, 0x59, 0x63, 0x6D},  // F4..F6
-    {0x41, 0x5A, 0x64, 0x6E}, {0x42, 0x5B, 0x65, 0x6F}, {0x43, 0x5C, 0x66, 0x70},  // F7..F9
-    {0x44, 0x5D, 0x67, 0x71}, {0x85, 0x87, 0x89, 0x8B}, {0x86, 0x88, 0x8A, 0x8C},  // F10..F12
-}};
-
+// What a sequence stands for: a key without a character, or a character (the
+// keypad's keys).
 struct Sequence {
     std::string_view text;  // what follows ESC
-    Id id;
+    PcKey key;
     std::uint8_t mods = 0;       // modifiers the sequence itself stands for
-    std::uint8_t character = 0;  // for Id::character
+    std::uint8_t character = 0;  // not 0: the character it types instead of a key
 };
+
+// A keypad key in application mode, which types its character.
+constexpr Sequence typed(std::string_view text, std::uint8_t character) { return {text, PcKey{}, 0, character}; }
 
 // The sequences of the keys, in their plain forms. xterm's modifier parameter
 // (CSI 1;5D, CSI 3;5~, SS3 5P) and rxvt's modifier finals (CSI 3^, CSI 3$,
 // CSI 3@) are taken off before the lookup and added as modifiers.
 constexpr Sequence sequences[] = {
     // xterm, VT100 with normal and application cursor keys, tmux, screen
-    {"[A", Id::up}, {"[B", Id::down}, {"[C", Id::right}, {"[D", Id::left},
-    {"[H", Id::home}, {"[F", Id::end}, {"[E", Id::center}, {"[G", Id::center}, {"[Z", Id::back_tab},
-    {"OA", Id::up}, {"OB", Id::down}, {"OC", Id::right}, {"OD", Id::left},
-    {"OH", Id::home}, {"OF", Id::end}, {"OE", Id::center},
-    {"OP", Id::f1}, {"OQ", Id::f2}, {"OR", Id::f3}, {"OS", Id::f4},
-    {"[P", Id::f1}, {"[Q", Id::f2}, {"[R", Id::f3}, {"[S", Id::f4},
+    {"[A", PcKey::up}, {"[B", PcKey::down}, {"[C", PcKey::right}, {"[D", PcKey::left},
+    {"[H", PcKey::home}, {"[F", PcKey::end}, {"[E", PcKey::center}, {"[G", PcKey::center}, {"[Z", PcKey::back_tab},
+    {"OA", PcKey::up}, {"OB", PcKey::down}, {"OC", PcKey::right}, {"OD", PcKey::left},
+    {"OH", PcKey::home}, {"OF", PcKey::end}, {"OE", PcKey::center},
+    {"OP", PcKey::f1}, {"OQ", PcKey::f2}, {"OR", PcKey::f3}, {"OS", PcKey::f4},
+    {"[P", PcKey::f1}, {"[Q", PcKey::f2}, {"[R", PcKey::f3}, {"[S", PcKey::f4},
     // VT220, rxvt, the Linux console, tmux, screen
-    {"[1~", Id::home}, {"[2~", Id::insert}, {"[3~", Id::del}, {"[4~", Id::end},
-    {"[5~", Id::page_up}, {"[6~", Id::page_down}, {"[7~", Id::home}, {"[8~", Id::end},
-    {"[11~", Id::f1}, {"[12~", Id::f2}, {"[13~", Id::f3}, {"[14~", Id::f4}, {"[15~", Id::f5},
-    {"[17~", Id::f6}, {"[18~", Id::f7}, {"[19~", Id::f8}, {"[20~", Id::f9}, {"[21~", Id::f10},
-    {"[23~", Id::f11}, {"[24~", Id::f12},
+    {"[1~", PcKey::home}, {"[2~", PcKey::insert}, {"[3~", PcKey::del}, {"[4~", PcKey::end},
+    {"[5~", PcKey::page_up}, {"[6~", PcKey::page_down}, {"[7~", PcKey::home}, {"[8~", PcKey::end},
+    {"[11~", PcKey::f1}, {"[12~", PcKey::f2}, {"[13~", PcKey::f3}, {"[14~", PcKey::f4}, {"[15~", PcKey::f5},
+    {"[17~", PcKey::f6}, {"[18~", PcKey::f7}, {"[19~", PcKey::f8}, {"[20~", PcKey::f9}, {"[21~", PcKey::f10},
+    {"[23~", PcKey::f11}, {"[24~", PcKey::f12},
     // rxvt: Shift-F3..Shift-F10, the cursor keys with Shift and with Ctrl
-    {"[25~", Id::f3, SHIFT}, {"[26~", Id::f4, SHIFT}, {"[28~", Id::f5, SHIFT}, {"[29~", Id::f6, SHIFT},
-    {"[31~", Id::f7, SHIFT}, {"[32~", Id::f8, SHIFT}, {"[33~", Id::f9, SHIFT}, {"[34~", Id::f10, SHIFT},
-    {"[a", Id::up, SHIFT}, {"[b", Id::down, SHIFT}, {"[c", Id::right, SHIFT}, {"[d", Id::left, SHIFT},
-    {"Oa", Id::up, CTRL}, {"Ob", Id::down, CTRL}, {"Oc", Id::right, CTRL}, {"Od", Id::left, CTRL},
+    {"[25~", PcKey::f3, SHIFT}, {"[26~", PcKey::f4, SHIFT}, {"[28~", PcKey::f5, SHIFT}, {"[29~", PcKey::f6, SHIFT},
+    {"[31~", PcKey::f7, SHIFT}, {"[32~", PcKey::f8, SHIFT}, {"[33~", PcKey::f9, SHIFT}, {"[34~", PcKey::f10, SHIFT},
+    {"[a", PcKey::up, SHIFT}, {"[b", PcKey::down, SHIFT}, {"[c", PcKey::right, SHIFT}, {"[d", PcKey::left, SHIFT},
+    {"Oa", PcKey::up, CTRL}, {"Ob", PcKey::down, CTRL}, {"Oc", PcKey::right, CTRL}, {"Od", PcKey::left, CTRL},
     // the Linux console's F1..F5
-    {"[[A", Id::f1}, {"[[B", Id::f2}, {"[[C", Id::f3}, {"[[D", Id::f4}, {"[[E", Id::f5},
+    {"[[A", PcKey::f1}, {"[[B", PcKey::f2}, {"[[C", PcKey::f3}, {"[[D", PcKey::f4}, {"[[E", PcKey::f5},
     // the keypad in application mode: its characters, Enter among them
-    {"OM", Id::character, 0, 13}, {"OI", Id::character, 0, 9}, {"OX", Id::character, 0, '='},
-    {"Oj", Id::character, 0, '*'}, {"Ok", Id::character, 0, '+'}, {"Ol", Id::character, 0, ','},
-    {"Om", Id::character, 0, '-'}, {"On", Id::character, 0, '.'}, {"Oo", Id::character, 0, '/'},
-    {"Op", Id::character, 0, '0'}, {"Oq", Id::character, 0, '1'}, {"Or", Id::character, 0, '2'},
-    {"Os", Id::character, 0, '3'}, {"Ot", Id::character, 0, '4'}, {"Ou", Id::character, 0, '5'},
-    {"Ov", Id::character, 0, '6'}, {"Ow", Id::character, 0, '7'}, {"Ox", Id::character, 0, '8'},
-    {"Oy", Id::character, 0, '9'},
+    typed("OM", 13), typed("OI", 9), typed("OX", '='),
+    typed("Oj", '*'), typed("Ok", '+'), typed("Ol", ','),
+    typed("Om", '-'), typed("On", '.'), typed("Oo", '/'),
+    typed("Op", '0'), typed("Oq", '1'), typed("Or", '2'),
+    typed("Os", '3'), typed("Ot", '4'), typed("Ou", '5'),
+    typed("Ov", '6'), typed("Ow", '7'), typed("Ox", '8'),
+    typed("Oy", '9'),
 };
 
 // rxvt marks the modifiers of its CSI n ~ keys by the final instead.
@@ -120,12 +93,8 @@ std::optional<std::uint8_t> modifier_bits(std::string_view parameter) {
 }
 
 Key key_of(const Sequence& s, std::uint8_t mods) {
-    if (s.id == Id::character) return {s.character, 0};
-    const Scans& k = scans[static_cast<std::size_t>(s.id)];
-    if (mods & (ALT | META)) return {0, k.alt};
-    if (mods & CTRL) return {0, k.ctrl};
-    if (mods & SHIFT) return {0, k.shift};
-    return {0, k.plain};
+    if (s.character != 0) return {s.character, 0};
+    return pc_key(s.key, {(mods & SHIFT) != 0, (mods & CTRL) != 0, (mods & (ALT | META)) != 0});
 }
 
 // A complete sequence (after ESC) as a key: its plain form looked up, with the

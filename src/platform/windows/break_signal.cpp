@@ -19,9 +19,11 @@ void request_break() {
 }
 
 bool take_break_request() {
-    if (!requested.exchange(false)) return false;
+    // The event first: a request that comes after the reset sets it again,
+    // one that came before is in the flag. At worst the event stays set for
+    // a request already taken, and a waiter wakes once for nothing.
     if (event != nullptr) ResetEvent(event);
-    return true;
+    return requested.exchange(false);
 }
 
 HANDLE break_event() { return event; }

@@ -13,8 +13,9 @@ void open_break_signal();
 void request_break();
 // True once after a break was requested.
 bool take_break_request();
-// An event that is set while a break waits, for readers to wait on; null
-// before `open_break_signal`.
+// An event that is set when a break is requested, for readers to wait on;
+// woken, they take the request (and may find it taken already). Null before
+// `open_break_signal`.
 HANDLE break_event();
 
 }  // namespace zarvell::platform::windows

@@ -1,8 +1,8 @@
 #include "platform/windows/console_key.h"
 
-#include <array>
 #include <string_view>
 
+#include "platform/pc_keys.h"
 #include "platform/terminal/code_page_437.h"
 #include "platform/terminal/key_decoder.h"
 
@@ -13,26 +13,19 @@ namespace {
 using terminal::cp437_of_unicode;
 using terminal::UNKNOWN_KEY;
 
-// The PC scan codes of a key without a character, alone and with each
-// modifier. As on the PC, the strongest modifier counts: Alt, then Ctrl,
-// then Shift.
-struct Scans {
+// The keys without a character, by their virtual-key codes.
+struct ExtendedKey {
     std::uint16_t virtual_key;
-    std::uint8_t plain, shift, ctrl, alt;
+    PcKey key;
 };
 
-constexpr Scans EXTENDED_KEYS[] = {
-    {vk::UP, 0x48, 0x48, 0x8D, 0x98},     {vk::DOWN, 0x50, 0x50, 0x91, 0xA0},
-    {vk::RIGHT, 0x4D, 0x4D, 0x74, 0x9D},  {vk::LEFT, 0x4B, 0x4B, 0x73, 0x9B},
-    {vk::HOME, 0x47, 0x47, 0x77, 0x97},   {vk::END, 0x4F, 0x4F, 0x75, 0x9F},
-    {vk::PRIOR, 0x49, 0x49, 0x84, 0x99},  {vk::NEXT, 0x51, 0x51, 0x76, 0xA1},
-    {vk::INSERT, 0x52, 0x52, 0x92, 0xA2}, {vk::DELETE_KEY, 0x53, 0x53, 0x93, 0xA3},
-    {vk::F1 + 0, 0x3B, 0x54, 0x5E, 0x68}, {vk::F1 + 1, 0x3C, 0x55, 0x5F, 0x69},
-    {vk::F1 + 2, 0x3D, 0x56, 0x60, 0x6A}, {vk::F1 + 3, 0x3E, 0x57, 0x61, 0x6B},
-    {vk::F1 + 4, 0x3F, 0x58, 0x62, 0x6C}, {vk::F1 + 5, 0x40, 0x59, 0x63, 0x6D},
-    {vk::F1 + 6, 0x41, 0x5A, 0x64, 0x6E}, {vk::F1 + 7, 0x42, 0x5B, 0x65, 0x6F},
-    {vk::F1 + 8, 0x43, 0x5C, 0x66, 0x70}, {vk::F1 + 9, 0x44, 0x5D, 0x67, 0x71},
-    {vk::F1 + 10, 0x85, 0x87, 0x89, 0x8B}, {vk::F1 + 11, 0x86, 0x88, 0x8A, 0x8C},
+constexpr ExtendedKey EXTENDED_KEYS[] = {
+    {vk::UP, PcKey::up}, {vk::DOWN, PcKey::down}, {vk::RIGHT, PcKey::right}, {vk::LEFT, PcKey::left},
+    {vk::HOME, PcKey::home}, {vk::END, PcKey::end}, {vk::PRIOR, PcKey::page_up}, {vk::NEXT, PcKey::page_down},
+    {vk::INSERT, PcKey::insert}, {vk::DELETE_KEY, PcKey::del},
+    {vk::F1 + 0, PcKey::f1}, {vk::F1 + 1, PcKey::f2}, {vk::F1 + 2, PcKey::f3}, {vk::F1 + 3, PcKey::f4},
+    {vk::F1 + 4, PcKey::f5}, {vk::F1 + 5, PcKey::f6}, {vk::F1 + 6, PcKey::f7}, {vk::F1 + 7, PcKey::f8},
+    {vk::F1 + 8, PcKey::f9}, {vk::F1 + 9, PcKey::f10}, {vk::F1 + 10, PcKey::f11}, {vk::F1 + 11, PcKey::f12},
 };
 
 // Keys that are no key to the program by themselves. Ctrl-Break comes as the
@@ -58,13 +51,6 @@ bool alt_held(std::uint32_t m) {
 }
 
 bool ctrl_held(std::uint32_t m) { return (m & (modifier::LEFT_CTRL | modifier::RIGHT_CTRL)) != 0; }
-
-Key extended(const Scans& s, std::uint32_t m) {
-    if (alt_held(m)) return {0, s.alt};
-    if (ctrl_held(m)) return {0, s.ctrl};
-    if ((m & modifier::SHIFT) != 0) return {0, s.shift};
-    return {0, s.plain};
-}
 
 Key alt_character(char16_t unit) {
     const char16_t lower = unit >= 'A' && unit <= 'Z' ? static_cast<char16_t>(unit - 'A' + 'a') : unit;
@@ -100,8 +86,10 @@ std::optional<Key> key_of_event(const ConsoleKeyEvent& event, char16_t& pending_
     }
     pending_high = 0;
     if (!composed) {
-        for (const Scans& s : EXTENDED_KEYS)
-            if (s.virtual_key == event.virtual_key) return extended(s, event.modifiers);
+        const std::uint32_t m = event.modifiers;
+        const PcModifiers held{(m & modifier::SHIFT) != 0, ctrl_held(m), alt_held(m)};
+        for (const ExtendedKey& e : EXTENDED_KEYS)
+            if (e.virtual_key == event.virtual_key) return pc_key(e.key, held);
     }
     if (unit != 0) {
         if (!composed && alt_held(event.modifiers)) return alt_character(unit);

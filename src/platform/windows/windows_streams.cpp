@@ -1,6 +1,5 @@
 #include "platform/windows/windows_streams.h"
 
-#include "platform/windows/break_signal.h"
 #include "platform/windows/error_reason.h"
 
 namespace zarvell::platform::windows {
@@ -15,7 +14,8 @@ WindowsStreams::WindowsStreams()
     : input_(GetStdHandle(STD_INPUT_HANDLE)),
       output_(GetStdHandle(STD_OUTPUT_HANDLE)),
       stdin_console_(is_console(input_)),
-      stdout_console_(is_console(output_)) {}
+      stdout_console_(is_console(output_)),
+      reader_(input_) {}
 
 IoResult WindowsStreams::write_stdout(std::span<const std::uint8_t> bytes) {
     std::size_t done = 0;
@@ -33,16 +33,6 @@ IoResult WindowsStreams::write_stdout(std::span<const std::uint8_t> bytes) {
     return {done, Reason::ok};
 }
 
-ByteRead WindowsStreams::read_stdin_byte() {
-    // A break from the console counts before the next byte; one that comes
-    // while the read waits on a pipe counts when the read returns.
-    if (take_break_request()) return {ByteStatus::brk, 0};
-    std::uint8_t b = 0;
-    DWORD n = 0;
-    // A pipe whose writer is gone reports ERROR_BROKEN_PIPE: the end, as is a
-    // read of nothing.
-    if (ReadFile(input_, &b, 1, &n, nullptr) != 0 && n == 1) return {ByteStatus::byte, b};
-    return {ByteStatus::end, 0};
-}
+ByteRead WindowsStreams::read_stdin_byte() { return reader_.read(); }
 
 }  // namespace zarvell::platform::windows

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/streams.h"
+#include "platform/windows/stdin_reader.h"
 #include "platform/windows/win32.h"
 
 namespace zarvell::platform::windows {
@@ -9,6 +10,8 @@ namespace zarvell::platform::windows {
 bool is_console(HANDLE handle);
 
 // Standard input and output as handles: bytes as they are, no translation.
+// Standard input is read on a thread of its own, so that the break ends a
+// read that waits.
 class WindowsStreams : public Streams {
 public:
     WindowsStreams();
@@ -22,6 +25,7 @@ private:
     HANDLE output_;
     bool stdin_console_;
     bool stdout_console_;
+    StdinReader reader_;
 };
 
 }  // namespace zarvell::platform::windows
