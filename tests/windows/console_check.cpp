@@ -104,8 +104,14 @@ void check_display(HANDLE out) {
     check(block.dwSize > underline.dwSize, "the insert cursor is taller than the overwrite cursor");
     display.hide_cursor();
     check(!cursor_of(out).bVisible, "a hidden cursor is not visible");
+    const std::uint8_t key_line[] = {'1', ' ', ' '};
+    display.put_run({display.rows(), 1}, key_line, CellStyle::reverse);
+    display.own_row(display.rows(), true);
     display.restore_cursor();
     check(cursor_of(out).bVisible && cursor_of(out).dwSize == start_size, "the cursor is given back as found");
+    const auto bottom = static_cast<SHORT>(top + display.rows() - 1);
+    check(cells(out, bottom, 0, 3) == L"   " && attribute_at(out, bottom, 1) == normal,
+          "the key line's row is blank in the colours found at the end");
 }
 
 void check_keyboard(HANDLE in) {

@@ -90,7 +90,19 @@ void ConsoleDisplay::hide_cursor() {
     set_cursor_info(info.dwSize, false);
 }
 
-void ConsoleDisplay::restore_cursor() { set_cursor_info(start_size_, true); }
+// Left in the window, the key line would stand among what runs next in the
+// console: its row is blanked in the colours found at start.
+void ConsoleDisplay::restore_cursor() {
+    if (output_ != INVALID_HANDLE_VALUE && owned_row_ != 0) {
+        const COORD row_start = cell({owned_row_, 1});
+        const auto n = static_cast<DWORD>(columns_);
+        DWORD written = 0;
+        FillConsoleOutputCharacterW(output_, L' ', n, row_start, &written);
+        FillConsoleOutputAttribute(output_, normal_, n, row_start, &written);
+    }
+    owned_row_ = 0;
+    set_cursor_info(start_size_, true);
+}
 
 void ConsoleDisplay::bell() {
     if (output_ == INVALID_HANDLE_VALUE) return;

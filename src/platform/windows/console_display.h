@@ -27,6 +27,7 @@ public:
     void show_cursor(CursorShape shape) override;
     void hide_cursor() override;
     void restore_cursor() override;
+    void own_row(int row, bool owned) override { owned_row_ = owned ? row : 0; }
     void bell() override;
     void flush() override {}
 
@@ -42,6 +43,7 @@ private:
     CellPosition start_{25, 1};
     WORD normal_ = 0x07;
     DWORD start_size_ = 25;
+    int owned_row_ = 0;  // the row the program draws on its own (the key line); 0: none
     // A run's cells, kept to be filled again by the next.
     std::vector<wchar_t> glyphs_;
     std::vector<WORD> colours_;
