@@ -1,7 +1,4 @@
 // The game in a web page: the page's platform and the program, one run.
-#include <memory>
-#include <new>
-
 #include "platform/web/page_platform.h"
 #include "platform/web/page_streams.h"
 #include "platform/web/page_transport.h"
@@ -14,15 +11,8 @@ int play() {
     // memory can still say so.
     zarvell::platform::web::PageTransport start_up_terminal;
     zarvell::platform::web::PageStreams start_up_output(start_up_terminal);
-    try {
-        zarvell::platform::web::PagePlatform page;
-        const auto program = std::make_unique<zarvell::Program>(page.view());
-        const int exit_code = program->run();
-        page.finish();
-        return exit_code;
-    } catch (const std::bad_alloc&) {
-        return zarvell::report_start_up_failure(start_up_output);
-    }
+    return zarvell::play_on<zarvell::platform::web::PagePlatform>(
+        start_up_output, [](zarvell::platform::web::PagePlatform& page) { page.finish(); });
 }
 
 }  // namespace
