@@ -20,9 +20,17 @@ constexpr float POSITION_STEP = 4.0f;
 // by 4 exactly.
 constexpr float MAX_TICKETS = 3355443.0f;
 
-// A Single's bytes, least significant first, as it is held.
+// A Single's bytes in the file, least significant first on every machine,
+// so that a file written on one reads back as the same numbers on another.
 using NumberBytes = std::array<std::uint8_t, 4>;
-inline NumberBytes bytes_of_number(float number) { return std::bit_cast<NumberBytes>(number); }
-inline float number_of_bytes(const NumberBytes& bytes) { return std::bit_cast<float>(bytes); }
+inline NumberBytes bytes_of_number(float number) {
+    const auto bits = std::bit_cast<std::uint32_t>(number);
+    return {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
+            static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)};
+}
+inline float number_of_bytes(const NumberBytes& bytes) {
+    return std::bit_cast<float>(static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+                                static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24);
+}
 
 }  // namespace zarvell

@@ -2,6 +2,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "numbers/uint128.h"
+
 namespace zarvell {
 
 // A binary floating-point number with a 64-bit significand and a wide
@@ -19,35 +21,16 @@ struct ExtendedFloat {
 
 namespace extended_detail {
 
-struct Wide {
-    std::uint64_t high;
-    std::uint64_t low;
-};
-
-// The full 128-bit product from 32-bit halves, for compilers without
-// 128-bit integers.
-inline Wide multiply_wide_by_halves(std::uint64_t a, std::uint64_t b) {
-    const std::uint64_t a_lo = a & 0xFFFFFFFFu, a_hi = a >> 32;
-    const std::uint64_t b_lo = b & 0xFFFFFFFFu, b_hi = b >> 32;
-    const std::uint64_t lo_lo = a_lo * b_lo;
-    const std::uint64_t hi_lo = a_hi * b_lo;
-    const std::uint64_t lo_hi = a_lo * b_hi;
-    const std::uint64_t hi_hi = a_hi * b_hi;
-    // Three terms below 2^32 each: the middle sum cannot overflow.
-    const std::uint64_t middle = (lo_lo >> 32) + (hi_lo & 0xFFFFFFFFu) + (lo_hi & 0xFFFFFFFFu);
-    return {hi_hi + (hi_lo >> 32) + (lo_hi >> 32) + (middle >> 32),
-            (middle << 32) | (lo_lo & 0xFFFFFFFFu)};
-}
+using Wide = Uint128Halves;
 
 // The full 128-bit product: one instruction where the compiler has 128-bit
 // integers, as number entry multiplies once or more for every field.
 inline Wide multiply_wide(std::uint64_t a, std::uint64_t b) {
 #if defined(__SIZEOF_INT128__)
-    __extension__ typedef unsigned __int128 Product;
-    const Product p = Product{a} * b;
+    const Uint128 p = Uint128{a} * b;
     return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
 #else
-    return multiply_wide_by_halves(a, b);
+    return Uint128Halves::product(a, b);
 #endif
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "numbers/uint128.h"
+
 namespace zarvell {
 namespace {
 
@@ -16,7 +18,7 @@ namespace {
 //   y = floor(2 * v * 10^s),  s = 6 - k0 in [-32, 51],
 // lies in [2 * 10^6, 4 * 10^7). y is computed without any rounding:
 //   s >= 0: y = floor(m * 5^s * 2^a), a = e2 + s + 1 <= 1. m * 5^s < 2^143 is
-//           kept as two 128-bit partial products and shifted right by -a
+//           kept as two 128-bit partial products (Uint128) and shifted right by -a
 //           (when a >= 0 the product is y itself or half of it, < 2^26).
 //   s < 0:  y = floor((m * 2^a) / 5^-s), 1 <= a <= 73, so m * 2^a < 2^97 and
 //           5^-s <= 5^32 < 2^75: one 128-bit division.
@@ -24,8 +26,6 @@ namespace {
 // floor(floor(x) / 10) = floor(x / 10). Finally r = (y + 1) / 2 =
 // floor(v * 10^(6-k) + 1/2) is v rounded to seven digits with halves up, in
 // [10^6, 10^7]; r = 10^7 is the carry out of the first digit.
-
-__extension__ typedef unsigned __int128 Uint128;
 
 constexpr int MIN_DIGITS_VALUE = 1'000'000;  // the smallest seven-digit number
 constexpr int MAX_POW5 = 51;

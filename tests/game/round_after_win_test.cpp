@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,10 +27,15 @@ std::vector<int> draws() {
     return all;
 }
 
+// Each number's Single least significant byte first (the numbers here are
+// small integers, whose Singles have two zero bytes below).
 std::string stored(const std::vector<std::vector<int>>& tickets) {
     std::string bytes;
     for (const std::vector<int>& ticket : tickets) {
-        for (const int n : ticket) bytes.append(std::bit_cast<std::array<char, 4>>(static_cast<float>(n)).data(), 4);
+        for (const int n : ticket) {
+            const auto bits = std::bit_cast<std::uint32_t>(static_cast<float>(n));
+            bytes += {'\0', '\0', static_cast<char>(bits >> 16), static_cast<char>(bits >> 24)};
+        }
     }
     return bytes;
 }

@@ -124,9 +124,9 @@ TEST(Multiply, CarryOutOfTheSignificandMovesTheExponent) {
     EXPECT_EQ(multiply(a, b), (ExtendedFloat{TOP, 64}));
 }
 
-__extension__ typedef unsigned __int128 Wide;
-
-// The reference: the exact product from the compiler's 128-bit integers.
+// The reference: the exact product in 128 bits (the compiler's own type where
+// it has one, checked against it in uint128_test.cpp where it has not).
+using Wide = Uint128;
 ExtendedFloat reference_product(ExtendedFloat a, ExtendedFloat b) {
     Wide p = Wide{a.significand} * b.significand;
     std::int32_t e = a.exponent + b.exponent;
@@ -155,19 +155,6 @@ TEST(Multiply, MatchesTheExactProductRounded) {
         const ExtendedFloat b{shape(rng()), static_cast<std::int32_t>(rng() % 200) - 100};
         ASSERT_EQ(multiply(a, b), reference_product(a, b)) << std::hex << a.significand << " * " << b.significand;
     }
-}
-
-// The product for compilers without 128-bit integers, against them.
-TEST(Multiply, HalvesGiveTheFull128BitProduct) {
-    std::mt19937_64 rng(8);
-    for (int i = 0; i < ROUNDS; ++i) {
-        const std::uint64_t a = rng() >> (rng() % 64), b = rng() >> (rng() % 64);
-        const extended_detail::Wide p = extended_detail::multiply_wide_by_halves(a, b);
-        ASSERT_EQ((Wide{p.high} << 64) | p.low, Wide{a} * b) << std::hex << a << " * " << b;
-    }
-    const std::uint64_t all = ~std::uint64_t{0};
-    const extended_detail::Wide p = extended_detail::multiply_wide_by_halves(all, all);
-    EXPECT_EQ((Wide{p.high} << 64) | p.low, Wide{all} * all);
 }
 
 TEST(ExtendedFrom, IntegersAndDoublesAreExactAndNormalized) {
