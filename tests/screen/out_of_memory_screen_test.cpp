@@ -4,6 +4,7 @@
 
 #include "support/address_sanitizer.h"
 #include "support/pty_screen.h"
+#include "support/run_binary.h"
 
 namespace zarvell {
 namespace {

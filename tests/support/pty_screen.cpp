@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/run_binary.h"
 #include "support/temp_files.h"
 
 namespace zarvell::testing {
@@ -65,7 +66,7 @@ PtyScreen::PtyScreen(const Options& options) : rows_(options.rows), columns_(opt
     if (!options.before.empty()) feed(options.before.data(), options.before.size());
 
     const std::string cwd = options.cwd.empty() ? make_temp_dir() : options.cwd;
-    const std::string program = options.program.empty() ? ZARVELL_BINARY : options.program;
+    const std::string program = options.program.empty() ? artifact("ZARVELL_TEST_BINARY", ZARVELL_BINARY) : options.program;
     winsize ws{};
     ws.ws_row = static_cast<unsigned short>(rows_);
     ws.ws_col = static_cast<unsigned short>(columns_);
@@ -78,8 +79,13 @@ PtyScreen::PtyScreen(const Options& options) : rows_(options.rows), columns_(opt
         signal(SIGINT, SIG_DFL);
         signal(SIGPIPE, SIG_DFL);
         if (!options.shell_command.empty()) {
-            setenv("GAME", program.c_str(), 1);
+            // The launcher starts the program it is told in its environment,
+            // so that "$GAME" stays one word.
+            if (under_qemu()) setenv("ZARVELL_TEST_LAUNCHED", program.c_str(), 1);
+            setenv("GAME", under_qemu() ? launcher() : program.c_str(), 1);
             execl("/bin/sh", "sh", "-c", options.shell_command.c_str(), static_cast<char*>(nullptr));
+        } else if (under_qemu()) {
+            execl(launcher(), launcher(), program.c_str(), static_cast<char*>(nullptr));
         } else {
             execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         }

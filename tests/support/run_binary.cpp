@@ -82,9 +82,22 @@ std::string wine_clock_calls(const std::string& shim) {
 
 bool under_wine() { return wine_exe() != nullptr; }
 
+const char* artifact(const char* variable, const char* built) {
+    const char* named = std::getenv(variable);
+    return named != nullptr && *named != '\0' ? named : built;
+}
+
+const char* launcher() {
+    const char* named = std::getenv("ZARVELL_TEST_LAUNCHER");
+    return named != nullptr && *named != '\0' ? named : nullptr;
+}
+
 StartedProgram start_program(const RunOptions& options, const std::string& cwd) {
     // Everything the child needs is made before the fork.
-    std::vector<std::string> words{options.program.empty() ? std::string(ZARVELL_BINARY) : options.program};
+    std::vector<std::string> words;
+    if (under_qemu()) words.emplace_back(launcher());
+    words.push_back(options.program.empty() ? std::string(artifact("ZARVELL_TEST_BINARY", ZARVELL_BINARY))
+                                            : options.program);
     words.insert(words.end(), options.args.begin(), options.args.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());

@@ -46,7 +46,7 @@ struct RunResult {
     long peak_kib = 0;     // its peak resident memory
 };
 
-// Runs the game binary with the bytes as its standard input (a pipe that is
+// Runs the game binary (ZARVELL_TEST_BINARY, or the one built here) with the bytes as its standard input (a pipe that is
 // closed after them) and waits for it, killing it after the timeout.
 //
 // When ZARVELL_E2E_WINE_EXE names zarvell.exe, that is the game, run by Wine
@@ -58,6 +58,17 @@ RunResult run_binary(const std::string& input, const RunOptions& options = {});
 
 // Whether the game under test runs under Wine.
 bool under_wine();
+
+// A program or library the tests run: the one the environment variable names
+// when it is set, else the one built here (`built`). That is how the tests of
+// this machine run a build for another one.
+const char* artifact(const char* variable, const char* built);
+
+// The launcher that starts the programs of a build for another machine under
+// qemu-user (ZARVELL_TEST_LAUNCHER, tests/support/launcher/qemu_launcher.cpp),
+// or null when they are this machine's own.
+const char* launcher();
+inline bool under_qemu() { return launcher() != nullptr; }
 
 // A program started on its own, detached from any terminal, with a pipe on
 // its standard input and one on its standard output (unless that goes to

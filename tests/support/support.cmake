@@ -11,6 +11,7 @@
 # - zarvell_alloc_shim: makes the Nth memory allocation of a run of the binary
 #   fail (a sanitizer's run-time takes the allocations for itself, so no such
 #   build uses it);
+# - zarvell_qemu_launcher: runs a build for another machine under qemu-user;
 # - zarvell_runs_binary(target): for a program that runs the game, the shim or
 #   the probe: their paths, and that they are built first.
 if(TARGET zarvell_fakes)
@@ -56,10 +57,20 @@ endif()
 
 add_library(zarvell_alloc_shim SHARED EXCLUDE_FROM_ALL ${zarvell_support_dir}/support/alloc_shim/alloc_shim.cpp)
 
+# Each path is the one built here unless the environment names another (as
+# for a build for another machine, see support/run_binary.h): the macro calls
+# zarvell::testing::artifact.
 function(zarvell_runs_binary target)
   target_compile_definitions(${target} PRIVATE ZARVELL_BINARY="$<TARGET_FILE:zarvell>"
-                             ZARVELL_CLOCK_SHIM="${zarvell_clock_preload}"
-                             ZARVELL_CLOCK_PROBE="$<TARGET_FILE:zarvell_clock_probe>"
-                             ZARVELL_ALLOC_SHIM="$<TARGET_FILE:zarvell_alloc_shim>")
+    "ZARVELL_CLOCK_SHIM=::zarvell::testing::artifact(\"ZARVELL_TEST_CLOCK_SHIM\", \"${zarvell_clock_preload}\")"
+    "ZARVELL_CLOCK_PROBE=::zarvell::testing::artifact(\"ZARVELL_TEST_CLOCK_PROBE\", \"$<TARGET_FILE:zarvell_clock_probe>\")"
+    "ZARVELL_ALLOC_SHIM=::zarvell::testing::artifact(\"ZARVELL_TEST_ALLOC_SHIM\", \"$<TARGET_FILE:zarvell_alloc_shim>\")")
   add_dependencies(${target} zarvell zarvell_clock_shim zarvell_clock_probe zarvell_alloc_shim)
 endfunction()
+
+# Starts the programs of a build for another machine under qemu-user, for
+# the tests here to run them (built only when asked for, by scripts/test cross).
+if(NOT CMAKE_CROSSCOMPILING)
+  add_executable(zarvell_qemu_launcher EXCLUDE_FROM_ALL ${zarvell_support_dir}/support/launcher/qemu_launcher.cpp)
+  target_link_options(zarvell_qemu_launcher PRIVATE -static)
+endif()
