@@ -4,6 +4,7 @@
 #include <string>
 
 #include "support/pty_screen.h"
+#include "support/run_binary.h"
 
 namespace zarvell::testing {
 namespace {

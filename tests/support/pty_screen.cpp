@@ -75,7 +75,7 @@ PtyScreen::PtyScreen(const Options& options) : rows_(options.rows), columns_(opt
     if (pid_ == 0) {
         if (chdir(cwd.c_str()) != 0) _exit(120);
         for (const std::string& e : options.env) putenv(const_cast<char*>(e.c_str()));
-        if (!options.preload.empty()) setenv("LD_PRELOAD", options.preload.c_str(), 1);
+        if (!options.preload.empty()) setenv(preload_variable(), options.preload.c_str(), 1);
         signal(SIGINT, SIG_DFL);
         signal(SIGPIPE, SIG_DFL);
         if (!options.shell_command.empty()) {

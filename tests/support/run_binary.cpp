@@ -125,7 +125,7 @@ StartedProgram start_program(const RunOptions& options, const std::string& cwd) 
         setsid();
         if (chdir(cwd.c_str()) != 0) _exit(120);
         for (const auto& [k, v] : options.env) setenv(k.c_str(), v.c_str(), 1);
-        if (!options.preload.empty()) setenv("LD_PRELOAD", options.preload.c_str(), 1);
+        if (!options.preload.empty()) setenv(preload_variable(), options.preload.c_str(), 1);
         // Nothing of the test process reaches the game but its standard
         // descriptors, so descriptor counts and limits mean the same in
         // every run.

@@ -236,6 +236,7 @@ TEST_F(PosixFiles, SameFileOnTwoChannelsKeepsItsLockUntilTheLastClose) {
 // A terminal set non-blocking whose other end reads late: every put waits
 // until the terminal takes its bytes.
 TEST_F(PosixFiles, NonBlockingDeviceTakesEveryPut) {
+    ZARVELL_SKIP_WITHOUT_SECOND_THREAD();
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master, 0);
     ASSERT_EQ(grantpt(master), 0);
@@ -289,6 +290,7 @@ std::string open_read_only_as_unprivileged(const std::string& dir) {
 }
 
 TEST_F(PosixFiles, ReadOnlyFileOpensForReadingAndRefusesPuts) {
+    ZARVELL_SKIP_WITHOUT_SECOND_THREAD();
     write_file(tickets, bytes({0, 0, 0x40, 0x41}));
     fs::permissions(tickets, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |

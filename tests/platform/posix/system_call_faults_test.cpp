@@ -174,6 +174,7 @@ TEST_F(SystemCallFaults, TryAgainWaitsForTheDeviceAndTransfersOnceMore) {
 // The same with a real terminal: nothing to read yet on a non-blocking
 // device is a wait, not a sharing violation.
 TEST_F(SystemCallFaults, NonBlockingTerminalIsReadOnceItHasBytes) {
+    ZARVELL_SKIP_WITHOUT_SECOND_THREAD();
     int master = -1;
     int slave = -1;
     ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);

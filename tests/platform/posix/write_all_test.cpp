@@ -32,6 +32,7 @@ std::vector<std::uint8_t> pattern(std::size_t size) {
 // A non-blocking pipe far smaller than the bytes, read only after a while:
 // "try again" is waited out, nothing is lost or reordered.
 TEST(WriteAll, NonBlockingPipeWithALateReaderGetsEveryByte) {
+    ZARVELL_SKIP_WITHOUT_SECOND_THREAD();
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     fcntl(fds[1], F_SETPIPE_SZ, 4096);
@@ -48,6 +49,7 @@ TEST(WriteAll, NonBlockingPipeWithALateReaderGetsEveryByte) {
 
 // The screen's terminal set non-blocking by the program on its other side.
 TEST(WriteAll, NonBlockingTerminalGetsTheWholeScreen) {
+    ZARVELL_SKIP_WITHOUT_SECOND_THREAD();
     int master = -1;
     int slave = -1;
     ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);

@@ -7,8 +7,9 @@
 // With ZARVELL_TEST_LAUNCHED set, that is the program and every argument is
 // its own (so that a shell can start it as one word). LD_PRELOAD is meant for
 // the program: it is handed to the guest's loader and taken from qemu's
-// environment. Linked statically, so that this machine's loader never tries
-// the other machine's library either.
+// environment, after ZARVELL_TEST_GUEST_PRELOAD (the harness's way to name a
+// library that must not meet a shell on the way). Linked statically, so that
+// this machine's loader never tries the other machine's library itself.
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,11 +28,16 @@ int main(int argc, char** argv) {
     std::vector<std::string> words;
     std::istringstream command(qemu);
     for (std::string word; command >> word;) words.push_back(word);
-    if (const char* preload = std::getenv("LD_PRELOAD"); preload != nullptr && *preload != '\0') {
-        words.push_back("-E");
-        words.push_back(std::string("LD_PRELOAD=") + preload);
+    std::string preload;
+    for (const char* name : {"ZARVELL_TEST_GUEST_PRELOAD", "LD_PRELOAD"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') preload += (preload.empty() ? "" : ":") + std::string(value);
+        unsetenv(name);
     }
-    unsetenv("LD_PRELOAD");
+    if (!preload.empty()) {
+        words.push_back("-E");
+        words.push_back("LD_PRELOAD=" + preload);
+    }
     int first = 1;
     if (launched != nullptr) {
         words.push_back(launched);
