@@ -2,6 +2,8 @@
 
 #include <bit>
 
+#include "numbers/stored_single.h"
+
 namespace zarvell {
 
 float RandomSource::draw_number() {
@@ -15,7 +17,8 @@ float RandomSource::read_clock() {
     const std::int32_t hundredths = ((60 * t.hour + t.minute) * 60 + t.second) * 100 + t.hundredths;
     // N is below 2^24, so the Double division is correctly rounded and its
     // rounding to Single lands on the Single nearest N / 100 for every N.
-    return static_cast<float>(static_cast<double>(hundredths) / 100.0);
+    // Stored as a Single before its bits become the seed.
+    return stored_single(static_cast<float>(static_cast<double>(hundredths) / 100.0));
 }
 
 void RandomSource::reseed(double seed) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "numbers/stored_single.h"
 #include "runtime/code_site.h"
 #include "runtime/run_time_error.h"
 
@@ -11,10 +12,12 @@ namespace zarvell {
 namespace {
 
 // The game's values are always finite: a result that is not came from an
-// overflow or an invalid operation.
+// overflow or an invalid operation. It is checked as a Single, not as any
+// wider value the machine held it in.
 float checked(float result) {
-    if (!std::isfinite(result)) raise_error(6);
-    return result;
+    const float single = stored_single(result);
+    if (!std::isfinite(single)) raise_error(6);
+    return single;
 }
 
 }  // namespace

@@ -29,6 +29,32 @@ TEST(Arithmetic, OverflowAndDivisionByZeroRaiseTheirErrors) {
     EXPECT_EQ(single_sub(5000.0f, 10.0f), 4990.0f);
 }
 
+// Results whose exact value lies past the largest Single but rounds to it:
+// finite, and no overflow. Machines that keep float results wider until they
+// are stored (32-bit x86) see the unrounded value unless the code rounds it.
+TEST(Arithmetic, ResultsAreRoundedToSingleBeforeTheyAreChecked) {
+    constexpr float MAX = std::numeric_limits<float>::max();
+    struct Case {
+        const char* what;
+        float (*op)();
+        float expected;
+    };
+    const Case cases[] = {
+        {"largest plus 2^80", [] { return single_add(MAX, 0x1p80f); }, MAX},
+        {"minus largest minus 2^80", [] { return single_sub(-MAX, 0x1p80f); }, -MAX},
+        {"a Double just past the largest", [] { return to_single(static_cast<double>(MAX) + 0x1p80); }, MAX},
+        {"a sum below the smallest step", [] { return single_add(0x1p24f, 1.0f); }, 0x1p24f},
+        {"a quotient of 24 bits", [] { return single_div(1.0f, 3.0f); }, 0x1.555556p-2f},
+    };
+    for (const Case& c : cases) {
+        try {
+            EXPECT_EQ(c.op(), c.expected) << c.what;
+        } catch (const RunTimeError& e) {
+            ADD_FAILURE() << c.what << ": error " << static_cast<int>(e.number());
+        }
+    }
+}
+
 constexpr double INF = std::numeric_limits<double>::infinity();
 constexpr std::int32_t MAX32 = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t MIN32 = std::numeric_limits<std::int32_t>::min();
