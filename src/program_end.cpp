@@ -26,14 +26,20 @@ void ProgramEnder::write_system_text(std::string_view text) {
     }
     // On the screen the text goes through the console, so that its record of
     // the cursor stays true and the bottom row is kept out of it.
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t brk = text.find(LINE_BREAK, start);
-        const std::string_view part = text.substr(start, brk == std::string_view::npos ? std::string_view::npos : brk - start);
-        console_.put_text_to_screen(platform::bytes_of(part));
-        if (brk == std::string_view::npos) break;
-        console_.put_char_to_screen(CR);
-        start = brk + LINE_BREAK.size();
+    try {
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            const std::size_t brk = text.find(LINE_BREAK, start);
+            const std::string_view part =
+                text.substr(start, brk == std::string_view::npos ? std::string_view::npos : brk - start);
+            console_.put_text_to_screen(platform::bytes_of(part));
+            if (brk == std::string_view::npos) break;
+            console_.put_char_to_screen(CR);
+            start = brk + LINE_BREAK.size();
+        }
+    } catch (const RunTimeError&) {
+        // A screen that fails while the program ends loses the text; the end
+        // goes on.
     }
 }
 

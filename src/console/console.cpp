@@ -175,8 +175,14 @@ void Console::leave_full_row() {
     flush_unless_held();
 }
 
+void Console::flush() {
+    display_.flush();
+    const platform::Reason fault = display_.fault();
+    if (fault != platform::Reason::ok) raise_error(device_fault_error(fault));
+}
+
 void Console::flush_unless_held() {
-    if (!flushes_held_) display_.flush();
+    if (!flushes_held_) flush();
 }
 
 void Console::next_row_without_scroll() {

@@ -51,7 +51,10 @@ public:
     // in one write; the holder flushes before it waits or returns. A console
     // write after the hold is released hands over whatever was left.
     void hold_flushes(bool held) { flushes_held_ = held; }
-    void flush() { display_.flush(); }
+    // Hands what is gathered to the device. A display that could not show
+    // what it was told raises the device fault: the screen is wrong, and the
+    // game ends as at any device's fault.
+    void flush();
 
 private:
     void screen_text(std::span<const std::uint8_t> text);

@@ -128,6 +128,19 @@ INSTANTIATE_TEST_SUITE_P(Faults, StreamFault,
                                            FaultCase{platform::Reason::device_not_ready, 24},
                                            FaultCase{platform::Reason::device_fault, 57}));
 
+// A screen that could not show what it was told ends the game as a device's
+// fault does, at the write that met it, and only once.
+TEST_F(ScreenConsole, ADisplayFaultRaisesTheDeviceFault) {
+    p.display.fault_to_report = platform::Reason::device_fault;
+    try {
+        console.put_text("x");
+        FAIL() << "no error raised";
+    } catch (const RunTimeError& e) {
+        EXPECT_EQ(e.number(), 57);
+    }
+    EXPECT_NO_THROW(console.put_text("y"));
+}
+
 TEST_F(ScreenConsole, TextGoesAtTheCursorAndTheLineEndAdvances) {
     console.print_text("zarvell", true);
     console.print_text("money: $", false);

@@ -42,6 +42,18 @@ TEST_F(Ends, AReportedErrorOnRedirectedStreamsGoesToStdoutWithoutAKeyWait) {
     EXPECT_EQ(p.keyboard.reads, 0);
 }
 
+// The screen failing while the end writes its text: the text is lost, and
+// the end goes on to the key wait and gives everything back.
+TEST_F(Ends, AScreenThatFailsDuringTheEndLosesTheTextAndTheEndGoesOn) {
+    start(true);
+    p.keyboard.type("k");
+    p.display.fault_to_report = platform::Reason::device_fault;
+    EXPECT_EQ(ender.end_on_error(RunTimeError{75, 0}), 255);
+    EXPECT_EQ(p.keyboard.reads, 1);
+    EXPECT_EQ(p.process.restores, 1);
+    EXPECT_TRUE(p.display.restored());
+}
+
 TEST_F(Ends, AReportedErrorOnTheConsoleWaitsForAKey) {
     start(true);
     console.print_text("enter amount of tickets? ", false);

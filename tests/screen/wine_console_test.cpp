@@ -134,6 +134,22 @@ TEST_F(WineConsole, EnterPlaysTheRoundAndAsksAgain) {
     EXPECT_EQ(screen.row(screen.cursor_row()), ASK);
 }
 
+// Rounds until the text has passed the bottom of the band: it scrolls up, and
+// the prompt stays on the band's last row.
+TEST_F(WineConsole, TheTextScrollsWhenItReachesTheBottom) {
+    PtyScreen& screen = start();
+    ASSERT_TRUE(ready_);
+    for (int round = 2; round <= 8; ++round) {
+        screen.send("1\r");
+        const std::string money = "money: $ " + std::to_string(5001 - round);
+        ASSERT_TRUE(screen.wait_for_text(money)) << screen.screen_text();
+        ASSERT_TRUE(screen.wait_until([&] { return screen.row(screen.cursor_row()) == ASK; }));
+    }
+    EXPECT_EQ(screen.cursor_row(), 24) << screen.screen_text();
+    EXPECT_EQ(screen.row(23), "money: $ 4993") << screen.screen_text();
+    EXPECT_NE(screen.row(1), "zarvell") << screen.screen_text();
+}
+
 TEST_F(WineConsole, CtrlCBreaksAndAKeyEndsWithCodeZero) {
     PtyScreen& screen = start();
     ASSERT_TRUE(ready_);
