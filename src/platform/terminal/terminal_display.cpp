@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/terminal/code_page_437.h"
+#include "platform/code_page_437.h"
 #include "platform/terminal/ecma48.h"
 
 namespace zarvell::platform::terminal {
