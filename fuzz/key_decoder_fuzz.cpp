@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/terminal/code_page_437.h"
+#include "platform/code_page_437.h"
 #include "platform/terminal/key_decoder.h"
 
 namespace {
