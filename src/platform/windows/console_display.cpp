@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/terminal/code_page_437.h"
+#include "platform/code_page_437.h"
 
 namespace zarvell::platform::windows {
 
@@ -64,7 +64,7 @@ void ConsoleDisplay::put_run(CellPosition at, std::span<const std::uint8_t> char
     if (!usable() || chars.empty()) return;
     glyphs_.clear();
     for (const std::uint8_t c : chars)
-        glyphs_.push_back(c == 0 ? L' ' : static_cast<wchar_t>(terminal::unicode_of_cp437(c)));
+        glyphs_.push_back(c == 0 ? L' ' : static_cast<wchar_t>(unicode_of_cp437(c)));
     colours_.assign(chars.size(), style == CellStyle::reverse ? reversed(normal_) : normal_);
     const auto n = static_cast<DWORD>(chars.size());
     DWORD characters = 0, attributes = 0;
