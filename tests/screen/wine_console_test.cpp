@@ -150,6 +150,37 @@ TEST_F(WineConsole, TheTextScrollsWhenItReachesTheBottom) {
     EXPECT_NE(screen.row(1), "zarvell") << screen.screen_text();
 }
 
+// The game started by Wine in a terminal is alone on its console, as one
+// started from the desktop is: its window would close at the end, so game
+// over waits for a key too. Started from the command prompt, which stays on
+// the console, it ends at once.
+TEST_F(WineConsole, GameOverWaitsForAKeyOnlyInAWindowOfItsOwn) {
+    // A clock under which the round of the whole balance wins nothing.
+    const auto losing = [](PtyScreen::Options o) {
+        o.preload = ZARVELL_CLOCK_SHIM;
+        o.env.push_back("ZARVELL_TEST_CLOCK=15:00:00.00+3");
+        o.env.push_back("ZARVELL_TEST_CLOCK_CALLS=" + testing::wine_clock_calls(ZARVELL_CLOCK_SHIM));
+        o.env.push_back("TZ=UTC");
+        return o;
+    };
+    screen_ = std::make_unique<PtyScreen>(losing(options()));
+    PtyScreen& screen = *screen_;
+    ASSERT_TRUE(screen.wait_for_text(ASK, WINE_START) && wait_for_raw_mode(screen));
+    screen.send("5000\r");
+    ASSERT_TRUE(screen.wait_for_text("game over")) << screen.screen_text();
+    ASSERT_TRUE(screen.wait_for_text(HIT_ANY_KEY)) << screen.screen_text();
+    EXPECT_EQ(screen.row(screen.cursor_row()), HIT_ANY_KEY);
+    EXPECT_EQ(answer_key_prompt(screen), 0);
+
+    PtyScreen::Options o = losing(options());
+    o.shell_command = "exec \"$ZARVELL_WINE_CONSOLE_LOADER\" cmd.exe /c \"$ZARVELL_WINE_CONSOLE_EXE\"";
+    PtyScreen from_prompt(o);
+    ASSERT_TRUE(from_prompt.wait_for_text(ASK, WINE_START) && wait_for_raw_mode(from_prompt));
+    from_prompt.send("5000\r");
+    EXPECT_EQ(from_prompt.wait_exit(milliseconds(10000)), 0) << from_prompt.screen_text();
+    EXPECT_EQ(from_prompt.screen_text().find(HIT_ANY_KEY), std::string::npos) << from_prompt.screen_text();
+}
+
 TEST_F(WineConsole, CtrlCBreaksAndAKeyEndsWithCodeZero) {
     PtyScreen& screen = start();
     ASSERT_TRUE(ready_);

@@ -42,8 +42,6 @@ std::string wine_loader() {
     return loader != nullptr ? loader : "/usr/lib/wine/wine64";
 }
 
-std::string wine_clock_calls(const std::string& shim);
-
 // The same run under Wine: the loader with the Windows program.
 RunOptions under_wine_options(const RunOptions& given) {
     RunOptions options = given;
@@ -56,9 +54,10 @@ RunOptions under_wine_options(const RunOptions& given) {
     return options;
 }
 
-// How Wine's clock calls meet the program's readings, as the shim takes it
-// ("lead:stride"): the probe reads the clock three times on a clock whose
-// every call is a hundredth on. shim: the clock shim, as LD_PRELOAD takes it.
+}  // namespace
+
+// The probe reads the clock three times on a clock whose every call is a
+// hundredth on.
 std::string wine_clock_calls(const std::string& shim) {
     static const std::string calls = [&] {
         const char* probe = std::getenv("ZARVELL_E2E_WINE_CLOCK_PROBE");
@@ -77,8 +76,6 @@ std::string wine_clock_calls(const std::string& shim) {
     }();
     return calls;
 }
-
-}  // namespace
 
 bool under_wine() { return wine_exe() != nullptr; }
 

@@ -59,6 +59,12 @@ RunResult run_binary(const std::string& input, const RunOptions& options = {});
 // Whether the game under test runs under Wine.
 bool under_wine();
 
+// How Wine's clock calls meet the program's readings, as the clock shim takes
+// them in ZARVELL_TEST_CLOCK_CALLS ("lead:stride"), found once by the probe
+// that ZARVELL_E2E_WINE_CLOCK_PROBE names. shim: the clock shim, as
+// LD_PRELOAD takes it.
+std::string wine_clock_calls(const std::string& shim);
+
 // A program started on its own, detached from any terminal, with a pipe on
 // its standard input and one on its standard output (unless that goes to
 // `stdout_path`). The caller writes and reads them, then ends it.

@@ -73,4 +73,10 @@ void WindowsProcess::restore() {
 
 void WindowsProcess::pause() { Sleep(PAUSE_MS); }
 
+bool WindowsProcess::window_closes_at_end() {
+    if (input_ == INVALID_HANDLE_VALUE || output_ == INVALID_HANDLE_VALUE) return false;
+    DWORD attached[2] = {};
+    return GetConsoleProcessList(attached, 2) == 1;
+}
+
 }  // namespace zarvell::platform::windows
