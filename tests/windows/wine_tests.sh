@@ -26,3 +26,7 @@ export ZARVELL_E2E_WINE_CONSOLE_CHECK="$windows/tests/windows/zarvell_console_ch
 "$build/tests/screen_tests" --gtest_brief=1 --gtest_filter='WineConsole.*'
 # Standard input read on its own thread, against a pipe.
 timeout 60 "$wine" "$windows/tests/windows/zarvell_stdin_check.exe" </dev/null
+# The file layer's positions and long paths, in a folder of its own.
+files_dir=$(mktemp -d)
+(cd "$files_dir" && timeout 60 "$wine" "$windows/tests/windows/zarvell_files_check.exe" </dev/null)
+rm -rf "$files_dir"

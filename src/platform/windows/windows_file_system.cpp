@@ -18,6 +18,8 @@ constexpr DWORD ACCESS_RIGHTS[] = {GENERIC_READ | GENERIC_WRITE, GENERIC_WRITE, 
 // folder cannot share a ticket file. The second one's open is the sharing
 // violation.
 constexpr DWORD SHARING = FILE_SHARE_READ;
+// The longest path the system takes, with its terminating null.
+constexpr DWORD LONGEST_PATH = 32767;
 // The console modes a device in raw mode goes without.
 constexpr DWORD COOKED_INPUT = ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT;
 
@@ -94,12 +96,16 @@ ResolveResult WindowsFileSystem::resolve(std::string_view name) {
     if (!name_allowed(name)) return {{}, Reason::bad_name};
     if (GetCurrentDirectoryW(0, nullptr) == 0) return {{}, Reason::no_such_drive};
     const std::wstring wide = wide_of_cp437(name);
-    wchar_t full[MAX_PATH];
-    const DWORD n = GetFullPathNameW(wide.c_str(), MAX_PATH, full, nullptr);
-    // Longer than the classic limit, or no path at all: a name the file
-    // system cannot take.
-    if (n == 0 || n >= MAX_PATH) return {{}, Reason::bad_name};
-    const std::wstring path(full, n);
+    // The program is long-path aware: a path may pass the classic limit of
+    // 260 where the system takes long paths, and where it does not, the open
+    // refuses it. No path at all, or one longer than any the system takes, is
+    // a name the file system cannot take.
+    const DWORD wanted = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (wanted == 0 || wanted > LONGEST_PATH) return {{}, Reason::bad_name};
+    std::wstring path(wanted, L'\0');
+    const DWORD n = GetFullPathNameW(wide.c_str(), wanted, path.data(), nullptr);
+    if (n == 0 || n >= wanted) return {{}, Reason::bad_name};
+    path.resize(n);
     if (!drive_exists(path)) return {{}, Reason::no_such_drive};
     return {utf8_of_wide(path), Reason::ok};
 }
