@@ -1,9 +1,10 @@
 #!/bin/sh
 # zarvell.exe under Wine: the end-to-end table of the POSIX binary run again
 # on it (the same cases, bytes and exit codes), the console in a
-# pseudo-terminal, and standard input read against a pipe. Needs the native
-# build (its test programs and the clock shim) and the Windows build. One
-# Wine prefix per run, in the build tree (tests/windows/wine_prefix.sh).
+# pseudo-terminal, standard input read against a pipe, and the file layer.
+# Needs the native build (its test programs and the clock shim) and the
+# Windows build. One Wine prefix per run, in the build tree
+# (tests/windows/wine_prefix.sh).
 #
 #   tests/windows/wine_tests.sh <native build dir> <windows build dir>
 set -eu
