@@ -1,5 +1,5 @@
 // The screen cases of tests/screen/cases, read as the terminal runner reads
-// them (tests/support/screen_case.cpp): the format is in that folder's README.
+// them (tests/screen/screen_case.cpp): the format is in that folder's README.
 import { readdirSync, readFileSync } from 'node:fs';
 import { basename, join } from 'node:path';
 
