@@ -47,6 +47,7 @@ export ZARVELL_E2E_WINE_CONSOLE_CHECK="$windows/tests/windows/zarvell_console_ch
 # allocation shim), which reach a Windows program only as Wine translates
 # them: that would test Wine, not the game.
 "$build/tests/e2e_tests" --gtest_brief=1
-"$build/tests/screen_tests" --gtest_brief=1 --gtest_filter='WineConsole.*'
+# The screen cases and the console in a pseudo-terminal.
+"$build/tests/screen_wine_tests" --gtest_brief=1
 # Standard input read on its own thread, against a pipe.
 timeout 60 "$wine" "$windows/tests/windows/zarvell_stdin_check.exe" </dev/null
