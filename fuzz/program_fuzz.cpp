@@ -11,7 +11,7 @@
 
 #include "fakes/fake_platform.h"
 #include "fuzz_check.h"
-#include "program.h"
+#include "program/program.h"
 
 namespace {
 
