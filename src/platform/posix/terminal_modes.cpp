@@ -12,6 +12,7 @@
 
 #include "platform/bytes.h"
 #include "platform/posix/signal_state.h"
+#include "platform/posix/signal_write.h"
 #include "platform/posix/system_calls.h"
 #include "platform/posix/write_all.h"
 #include "platform/terminal/ecma48.h"
@@ -91,15 +92,14 @@ void apply(bool raw) {
     }
 }
 
-void write_cursor_state() {
+void write_cursor_state(SignalWrite& out) {
     // The terminal's shape sequence with the shape's digit in place of its
     // 0, then hidden if it was: nothing is built that could allocate.
     std::array<char, ecma48::TERMINAL_SHAPE_CURSOR.size()> shape{};
     ecma48::TERMINAL_SHAPE_CURSOR.copy(shape.data(), shape.size());
     shape[ecma48::CSI.size()] = static_cast<char>('0' + signal_state.cursor_shape % 10);
-    const int fd = signal_state.display_fd;
-    if (signal_state.cursor_shape != ecma48::TERMINAL_SHAPE) write_text(fd, {shape.data(), shape.size()});
-    if (signal_state.cursor_hidden) write_text(fd, ecma48::HIDE_CURSOR);
+    if (signal_state.cursor_shape != ecma48::TERMINAL_SHAPE) out.write({shape.data(), shape.size()});
+    if (signal_state.cursor_hidden) out.write(ecma48::HIDE_CURSOR);
 }
 
 bool display_to_give_back() { return signal_state.display_fd >= 0 && signal_state.display_used; }
@@ -177,8 +177,9 @@ void give_terminal_back_from_signal() {
     drop_outstanding_answers();
     apply(false);
     if (display_to_give_back()) {
-        write_text(signal_state.display_fd, ecma48::WHOLE_SCREEN_SCROLLS);
-        write_text(signal_state.display_fd, current_hand_back());
+        SignalWrite out(signal_state.display_fd);
+        out.write(ecma48::WHOLE_SCREEN_SCROLLS);
+        out.write(current_hand_back());
     }
     errno = saved;
 }
@@ -188,8 +189,9 @@ void retake_terminal() {
     const int saved = errno;
     apply(true);
     if (display_to_give_back()) {
-        write_text(signal_state.display_fd, kept_in_use(signal_state.take_back, signal_state.take_back_in_use));
-        write_cursor_state();
+        SignalWrite out(signal_state.display_fd);
+        out.write(kept_in_use(signal_state.take_back, signal_state.take_back_in_use));
+        write_cursor_state(out);
     }
     signal_state.resumed = 1;
     errno = saved;

@@ -29,7 +29,8 @@ void release_terminal();
 
 // Async-signal-safe. Gives the noted modes back and resets the screen
 // (scroll region, cursor shape, cursor shown), still holding the terminal so
-// that `retake_terminal` can take it again after a stop.
+// that `retake_terminal` can take it again after a stop. The screen's bytes
+// never block: a terminal that takes none loses them, and the end goes on.
 void give_terminal_back_from_signal();
 // Async-signal-safe. Takes a held terminal again: raw mode, the rows the
 // display owns, and the cursor where and as the display last set it.
