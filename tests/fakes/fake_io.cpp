@@ -6,9 +6,12 @@ namespace zarvell::fakes {
 
 platform::IoResult FakeStreams::write_stdout(std::span<const std::uint8_t> bytes) {
     ++writes;
+    lost.offered += bytes.size();
     if (const StreamFailure* f = failures.take(StreamCall::write_stdout)) {
         const std::size_t count = std::min(f->count, bytes.size());
         out.append(reinterpret_cast<const char*>(bytes.data()), count);
+        if (lost.lost == 0) lost.cause = "refused";
+        lost.lost += bytes.size() - count;
         return {count, f->reason};
     }
     out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());

@@ -28,6 +28,8 @@ public:
     bool stdout_is_console() override { return stdout_console; }
     platform::IoResult write_stdout(std::span<const std::uint8_t> bytes) override;
     platform::ByteRead read_stdin_byte() override;
+    platform::LostOutput lost_output() override { return lost; }
+    void write_stderr_line(std::string_view line) override { err += std::string(line) + '\n'; }
 
     bool stdin_console = false;
     bool stdout_console = false;
@@ -35,7 +37,10 @@ public:
     int writes = 0;           // write requests
     std::string in;           // what stdin still holds
     std::size_t in_pos = 0;
-    CallFailures<StreamCall, StreamFailure> failures;  // the calls to fail
+    // The calls to fail; a refused write's bytes are counted as lost.
+    CallFailures<StreamCall, StreamFailure> failures;
+    platform::LostOutput lost;
+    std::string err;          // every line written to stderr
 };
 
 // A scripted keyboard. A key is either typed ahead (already waiting when the
