@@ -42,6 +42,8 @@ std::string wine_loader() {
     return loader != nullptr ? loader : "/usr/lib/wine/wine64";
 }
 
+std::string wine_clock_calls(const std::string& shim);
+
 // The same run under Wine: the loader with the Windows program.
 RunOptions under_wine_options(const RunOptions& given) {
     RunOptions options = given;
@@ -54,10 +56,9 @@ RunOptions under_wine_options(const RunOptions& given) {
     return options;
 }
 
-}  // namespace
-
-// The probe reads the clock three times on a clock whose every call is a
-// hundredth on.
+// How Wine's clock calls meet the program's readings, as the shim takes it
+// ("lead:stride"): the probe reads the clock three times on a clock whose
+// every call is a hundredth on. shim: the clock shim, as LD_PRELOAD takes it.
 std::string wine_clock_calls(const std::string& shim) {
     static const std::string calls = [&] {
         const char* probe = std::getenv("ZARVELL_E2E_WINE_CLOCK_PROBE");
@@ -77,7 +78,14 @@ std::string wine_clock_calls(const std::string& shim) {
     return calls;
 }
 
+}  // namespace
+
 bool under_wine() { return wine_exe() != nullptr; }
+
+std::vector<std::string> wine_clock_env(const std::string& shim) {
+    // Wine's local time is the shim's time of day in any zone.
+    return {"TZ=UTC", "ZARVELL_TEST_CLOCK_CALLS=" + wine_clock_calls(shim)};
+}
 
 StartedProgram start_program(const RunOptions& options, const std::string& cwd) {
     // Everything the child needs is made before the fork.
@@ -100,6 +108,10 @@ StartedProgram start_program(const RunOptions& options, const std::string& cwd) 
         } else {
             const int fd = open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(fd, 1);
+        }
+        if (!options.stderr_path.empty()) {
+            const int fd = open(options.stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, 2);
         }
         close(in_pipe[0]);
         close(in_pipe[1]);

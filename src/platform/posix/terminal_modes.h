@@ -51,4 +51,9 @@ void note_take_back(std::string_view bytes);
 // True once after `retake_terminal` took the terminal again.
 bool take_resumed();
 
+// The cursor position reports asked on fd (the terminal's input) that have
+// not come yet. Every end, a signal's too, waits for them a little and drops
+// them, so that none reaches the shell as typed text.
+void note_answers_outstanding(int fd, int count);
+
 }  // namespace zarvell::platform::posix
