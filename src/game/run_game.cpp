@@ -4,6 +4,7 @@
 #include "game/game.h"
 #include "game/ticket_file.h"
 #include "runtime/arithmetic.h"
+#include "runtime/program_ends.h"
 #include "runtime/run_time_error.h"
 
 namespace zarvell {

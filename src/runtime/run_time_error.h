@@ -20,9 +20,4 @@ struct RunTimeError {
 // converted) or to the program's end.
 [[noreturn]] void raise_error(std::uint8_t number);
 
-// How the program ends without a report: the exit code travels up to `main`.
-struct ProgramEnd {
-    int exit_code = 0;
-};
-
 }  // namespace zarvell

@@ -38,7 +38,7 @@ Reason give_back(const std::string& path, Reason reason) {
 OpenResult PageFileSystem::open(const std::string& path, Access access) {
     const Reason taken = take(path);
     if (taken != Reason::ok) return {-1, taken};
-    const OpenResult opened = PosixFileSystem::open(path, access);
+    const OpenResult opened = files_.open(path, access);
     if (opened.reason == Reason::ok) {
         paths_[opened.handle] = path;
     } else {
@@ -50,11 +50,11 @@ OpenResult PageFileSystem::open(const std::string& path, Access access) {
 Reason PageFileSystem::create(const std::string& path) {
     const Reason taken = take(path);
     if (taken != Reason::ok) return taken;
-    return give_back(path, PosixFileSystem::create(path));
+    return give_back(path, files_.create(path));
 }
 
 Reason PageFileSystem::close(FileHandle handle) {
-    const Reason reason = PosixFileSystem::close(handle);
+    const Reason reason = files_.close(handle);
     const auto it = paths_.find(handle);
     if (it == paths_.end()) return reason;
     const std::string path = std::move(it->second);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -238,12 +239,15 @@ TEST_F(SystemCallFaults, ShortWritesGoOnWithTheRest) {
 
 // Standard output redirected: a device or medium fault raises its error at
 // once; a closed pipe or a full disk loses the text and the game goes on.
+// Every refusal but a closed pipe's is counted as lost, with its cause.
 TEST(StandardOutputFaults, DeviceFaultsRaiseTheirErrorOthersAreLost) {
     struct Case {
         int error;
         int raised;
+        bool counted_lost;
     };
-    for (const Case c : {Case{EIO, 57}, Case{ENOMEDIUM, 71}, Case{ETIMEDOUT, 24}, Case{EPIPE, 0}, Case{ENOSPC, 0}}) {
+    for (const Case c : {Case{EIO, 57, true}, Case{ENOMEDIUM, 71, true}, Case{ETIMEDOUT, 24, true},
+                         Case{EPIPE, 0, false}, Case{ENOSPC, 0, true}, Case{EFBIG, 0, true}}) {
         SCOPED_TRACE(c.error);
         FaultySystemCalls os;
         os.failures.fail(Sys::isatty, 1, {ENOTTY}, Times::from_then_on);
@@ -256,6 +260,10 @@ TEST(StandardOutputFaults, DeviceFaultsRaiseTheirErrorOthersAreLost) {
         ASSERT_TRUE(console.output_redirected());
         EXPECT_EQ(testing::error_of([&] { console.print_text("LOTTERY", true); }), c.raised);
         EXPECT_GE(os.calls[Sys::write], 1);
+        const platform::LostOutput lost = streams.lost_output();
+        EXPECT_EQ(lost.lost, c.counted_lost ? lost.offered : 0u);
+        EXPECT_GE(lost.offered, 7u);
+        EXPECT_EQ(lost.cause, c.counted_lost ? std::strerror(c.error) : "");
     }
 }
 
