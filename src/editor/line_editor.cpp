@@ -6,7 +6,6 @@ namespace zarvell {
 
 namespace {
 
-constexpr int INPUT_PAST_END = 62;
 constexpr int TAB_STOP = 8;
 constexpr KeyMeaning BREAK{KeyAction::brk, true};
 
@@ -87,7 +86,7 @@ LineEditor::Input LineEditor::read_from_stdin() {
     }
     // The bytes read for this line are lost with it.
     screen_.hide_mark();
-    raise_error(INPUT_PAST_END);
+    raise_error(ErrorNumber::input_past_end_of_file);
 }
 
 void LineEditor::apply_pending() {
