@@ -37,7 +37,7 @@ int terminal_input_fd() {
 struct PosixPlatform::Services {
     TtyTransport tty{terminal_input_fd(), terminal_fd()};
     terminal::TerminalInput terminal_input{tty};
-    terminal::TerminalDisplay display{tty, terminal_input};
+    terminal::TerminalDisplay display{tty, terminal_input, &tty};
     terminal::TerminalKeyboard keyboard{tty, terminal_input, tty.erase_character()};
     PosixStreams streams;
     PosixClock clock;

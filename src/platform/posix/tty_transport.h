@@ -4,13 +4,15 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/terminal/signal_notes.h"
 #include "platform/terminal/terminal_transport.h"
 
 namespace zarvell::platform::posix {
 
 // A terminal reached through file descriptors: poll, read and write, with
-// termios for its modes and the break's wake pipe to end a wait.
-class TtyTransport : public terminal::TerminalTransport {
+// termios for its modes and the break's wake pipe to end a wait. Its signal
+// handlers write to the terminal by themselves, from what they are noted.
+class TtyTransport : public terminal::TerminalTransport, public terminal::SignalNotes {
 public:
     // input_fd: where keys and answers come from; output_fd: where the screen
     // is written. Either may be -1: no such side.

@@ -1,8 +1,5 @@
 #include "platform/terminal/terminal_display.h"
 
-#include <algorithm>
-#include <utility>
-
 #include "platform/terminal/code_page_437.h"
 #include "platform/terminal/ecma48.h"
 
@@ -10,101 +7,32 @@ namespace zarvell::platform::terminal {
 
 namespace {
 
-// How long the terminal may take to answer a question: long enough for a
-// slow link or a loaded machine, where a late answer would lose the start
-// position. One that never answers costs this once at start.
-constexpr int ANSWER_WAIT_MS = 1000;
-
-// While the terminal is asked, its answer must neither be echoed nor wait for
-// a line end; the device knows whether that takes a change of mode.
-class AnswerMode {
+// For a device that never writes by itself: nothing to note, never resumed.
+class NoSignalNotes : public SignalNotes {
 public:
-    explicit AnswerMode(TerminalTransport& device) : device_(device) { device_.set_answer_mode(true); }
-    ~AnswerMode() { device_.set_answer_mode(false); }
-    AnswerMode(const AnswerMode&) = delete;
-    AnswerMode& operator=(const AnswerMode&) = delete;
-
-private:
-    TerminalTransport& device_;
+    void note_cursor(bool, int) override {}
+    void note_hand_back(std::string_view) override {}
+    void note_take_back(std::string_view) override {}
+    bool take_resumed() override { return false; }
 };
+
+SignalNotes& notes_or_none(SignalNotes* notes) {
+    static NoSignalNotes none;
+    return notes != nullptr ? *notes : none;
+}
 
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(TerminalTransport& device, TerminalInput& input) : device_(device), input_(input) {
+TerminalDisplay::TerminalDisplay(TerminalTransport& device, TerminalInput& input, SignalNotes* notes)
+    : device_(device), input_(input), notes_(notes_or_none(notes)) {
     const TerminalSize size = device_.size();
     if (size.columns > 0) columns_ = size.columns;
     if (size.rows > 0) rows_ = size.rows;
 }
 
-CellPosition TerminalDisplay::start_cursor() {
-    if (!start_) start_ = ask_start_cursor();
-    return *start_;
-}
-
-CellPosition TerminalDisplay::ask_start_cursor() {
-    // Without an answer from the terminal, the bottom row is the sound guess:
-    // the console then scrolls once and writes on a blank row.
-    const CellPosition fallback{rows_, 1};
-    if (!device_.can_ask()) return fallback;
-    AnswerMode mode(device_);
-    // The kind of terminal is asked with the position, and the shape with
-    // the probe's position, each answered first or not at all, so a terminal
-    // that cannot tell costs no wait of its own. GNU screen hands the text of
-    // a device control string to the terminal it runs in, where the shape's
-    // question would show as text: it is not asked there.
-    pending_ += ecma48::ASK_TERMINAL_KIND;
-    input_.expect_kind_report();
-    const std::optional<CellPosition> at = ask_cursor();
-    if (!at) return fallback;
-    if (input_.kind_report() != ecma48::GNU_SCREEN_KIND) {
-        pending_ += ecma48::ASK_CURSOR_SHAPE;
-        input_.expect_shape_report();
-    }
-    const CellPosition start{std::clamp(at->row, 1, rows_), std::clamp(at->column, 1, columns_)};
-    utf8_ = probe_utf8(start);
-    found_shape_ = input_.shape_report().value_or(ecma48::TERMINAL_SHAPE);
-    shape_ = wanted_shape_ = found_shape_;
-    input_.set_utf8(utf8_);
-    return start;
-}
-
-std::optional<CellPosition> TerminalDisplay::ask_cursor() {
-    pending_ += ecma48::ASK_CURSOR_POSITION;
-    flush();
-    return input_.await_position_report(ANSWER_WAIT_MS);
-}
-
-// A two-byte UTF-8 character moves a UTF-8 terminal's cursor by one column
-// and any other's by two. It is written on the alternate screen (xterm, tmux,
-// screen, libvterm), so that no cell of the screen changes, wherever the
-// cursor stands. A terminal without one shows it in place: there it stands
-// where the output begins (as far from the right edge as it needs) and is
-// erased in the default colours, so at most two cells are lost, and only
-// those the game would write next except on the bottom row.
-bool TerminalDisplay::probe_utf8(CellPosition at) {
-    if (columns_ < 3) return false;
-    const CellPosition probe{at.row, std::min(at.column, columns_ - 2)};
-    begin_drawing();
-    pending_ += ecma48::ALTERNATE_SCREEN;
-    alternate_ = true;
-    at_.reset();  // the alternate screen has its own cursor
-    move_to(probe);
-    pending_ += ecma48::UTF8_PROBE;
-    at_.reset();  // one cell on or two: that is the question
-    const std::optional<CellPosition> after = ask_cursor();
-    move_to(probe);
-    pending_ += ecma48::ERASE_TWO_CELLS;
-    pending_ += ecma48::MAIN_SCREEN;
-    alternate_ = false;
-    at_.reset();  // the main screen has its own cursor
-    move_to(at);
-    flush();
-    return after && after->row == probe.row && after->column == probe.column + 1;
-}
-
 void TerminalDisplay::move_to(CellPosition at) {
     // Whoever had the terminal while the program was stopped moved its cursor.
-    if (device_.take_resumed()) at_.reset();
+    if (notes_.take_resumed()) at_.reset();
     if (at_ && at_->row == at.row && at_->column == at.column) return;
     const bool same_row = at_ && at_->row == at.row;
     if (same_row && at.column == at_->column - 1) {
@@ -128,7 +56,7 @@ void TerminalDisplay::hide_from_shown() {
     pending_.insert(shown_from_, ecma48::HIDE_CURSOR);
     shown_ = false;
     visibility_set_ = true;
-    device_.note_cursor(true, shape_);
+    notes_.note_cursor(true, shape_);
 }
 
 void TerminalDisplay::put_char(std::uint8_t c) {
@@ -214,7 +142,7 @@ void TerminalDisplay::settle_cursor() {
     shown_ = visibility_set_ = true;
     shown_from_ = pending_.size();
     drawn_while_shown_ = 0;
-    device_.note_cursor(false, shape_);
+    notes_.note_cursor(false, shape_);
 }
 
 void TerminalDisplay::restore_cursor() {
@@ -228,7 +156,7 @@ void TerminalDisplay::restore_cursor() {
     shown_from_ = pending_.size();
     drawn_while_shown_ = 0;
     owned_row_ = 0;
-    device_.note_cursor(false, shape_);
+    notes_.note_cursor(false, shape_);
     note_for_signals();
 }
 
@@ -237,62 +165,6 @@ void TerminalDisplay::own_row(int row, bool owned) {
     owned_row_drawing_.clear();
     owned_row_next_ = 0;
     note_for_signals();
-}
-
-void TerminalDisplay::keep_owned_run(CellPosition at, std::string_view drawn, int cells) {
-    if (at.column != owned_row_next_) owned_row_drawing_ += ecma48::cursor_to(at.row, at.column);
-    owned_row_drawing_ += drawn;
-    owned_row_next_ = at.column + cells;
-}
-
-// A stop clears the owned row with the rest it gives back, and whoever has
-// the terminal meanwhile moves the cursor and may set colours: the continue
-// draws the row again and puts the cursor back where the program has it.
-std::string TerminalDisplay::take_back() const {
-    std::string bytes(ecma48::DEFAULT_RENDITION);
-    if (owned_row_ != 0) bytes += owned_row_drawing_;
-    if (at_) bytes += ecma48::cursor_to(at_->row, at_->column);
-    return bytes;
-}
-
-// Left on the screen, the key line would scroll up into the shell's output;
-// the cursor gets the shape the terminal said it had, or its own default.
-std::string TerminalDisplay::hand_back() const {
-    std::string bytes;
-    // An end while the probe waits for its answer leaves the alternate screen.
-    if (alternate_) bytes += ecma48::MAIN_SCREEN;
-    clear_owned_row(bytes);
-    const bool hidden = visibility_set_ && !shown_;
-    if (hidden || shape_ != found_shape_) cursor_as_found(bytes);
-    return bytes;
-}
-
-void TerminalDisplay::clear_owned_row(std::string& out) const {
-    if (owned_row_ == 0) return;
-    out += ecma48::SAVE_CURSOR;
-    out += ecma48::DEFAULT_RENDITION;
-    out += ecma48::cursor_to(owned_row_, 1);
-    out += ecma48::ERASE_ROW;
-    out += ecma48::RESTORE_CURSOR;
-}
-
-void TerminalDisplay::cursor_as_found(std::string& out) const {
-    out += ecma48::cursor_shape(found_shape_);
-    out += ecma48::SHOW_CURSOR;
-}
-
-// What a signal writes by itself: at an end, and when a stop is over.
-void TerminalDisplay::note_for_signals() {
-    std::string bytes = hand_back();
-    if (bytes != noted_hand_back_) {
-        noted_hand_back_ = std::move(bytes);
-        device_.note_hand_back(noted_hand_back_);
-    }
-    bytes = take_back();
-    if (bytes != noted_take_back_) {
-        noted_take_back_ = std::move(bytes);
-        device_.note_take_back(noted_take_back_);
-    }
 }
 
 void TerminalDisplay::bell() { pending_ += ecma48::BELL; }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/display.h"
+#include "platform/terminal/signal_notes.h"
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_transport.h"
 
@@ -24,7 +25,9 @@ namespace zarvell::platform::terminal {
 class TerminalDisplay : public Display {
 public:
     // input: where the terminal's answers arrive, through the same device.
-    TerminalDisplay(TerminalTransport& device, TerminalInput& input);
+    // notes: where a device that writes by itself from its signal handlers
+    // is told what to write; none for a device that never does.
+    TerminalDisplay(TerminalTransport& device, TerminalInput& input, SignalNotes* notes = nullptr);
 
     int columns() const override { return columns_; }
     int rows() const override { return rows_; }
@@ -42,24 +45,29 @@ public:
     bool utf8() const { return utf8_; }
 
 private:
+    // Drawing (terminal_display.cpp).
     void move_to(CellPosition at);
     void hide_before_jump();
     void hide_from_shown();
     void settle_cursor();
     void put_char(std::uint8_t c);
     void begin_drawing();
+    // The questions at start (terminal_start_questions.cpp).
     CellPosition ask_start_cursor();
     std::optional<CellPosition> ask_cursor();
     bool probe_utf8(CellPosition at);
+    // What is given back at an end and taken again after a stop
+    // (terminal_hand_back.cpp).
     std::string hand_back() const;
+    std::string take_back() const;
     void clear_owned_row(std::string& out) const;
     void cursor_as_found(std::string& out) const;
     void note_for_signals();
     void keep_owned_run(CellPosition at, std::string_view drawn, int cells);
-    std::string take_back() const;
 
     TerminalTransport& device_;
     TerminalInput& input_;
+    SignalNotes& notes_;
     int columns_ = 80;
     int rows_ = 25;
     bool utf8_ = false;

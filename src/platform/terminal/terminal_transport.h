@@ -44,23 +44,6 @@ public:
     // a line end (a tty outside raw mode does both).
     virtual void set_answer_mode(bool on) = 0;
     virtual TerminalSize size() = 0;
-    // The cursor as the display left it (shape: the DECSCUSR number), for a
-    // device that must set it again by itself, as after a stop.
-    virtual void note_cursor(bool hidden, int shape) = 0;
-    // The bytes that give the screen back as the program found it (cursor
-    // shape and visibility, rows it owns), for a device that must write them
-    // by itself when the program ends without the display (a signal).
-    virtual void note_hand_back(std::string_view bytes) = 0;
-    // The bytes that show again what the program keeps on the screen (the
-    // rows it owns, the cursor's place), for a device that must write them by
-    // itself when it takes the terminal again after a stop. A device that is
-    // never given back need not keep them.
-    virtual void note_take_back(std::string_view bytes) { (void)bytes; }
-
-    // True once after the terminal was given back and taken again (the
-    // program was stopped and resumed): meanwhile others may have moved its
-    // cursor. A device that is never given back keeps the default.
-    virtual bool take_resumed() { return false; }
 };
 
 }  // namespace zarvell::platform::terminal

@@ -18,11 +18,6 @@ public:
     // The emulator neither echoes nor holds back its answers.
     void set_answer_mode(bool) override {}
     terminal::TerminalSize size() override;
-    // The emulator keeps the cursor as it was set; nothing to redo.
-    void note_cursor(bool, int) override {}
-    // A run in the page ends only through the display, which gives the
-    // screen back itself.
-    void note_hand_back(std::string_view) override {}
 };
 
 }  // namespace zarvell::platform::web

@@ -21,7 +21,7 @@ struct Step {
     std::string bytes;
 };
 
-class ScriptedTransport : public TerminalTransport {
+class ScriptedTransport : public TerminalTransport, public SignalNotes {
 public:
     explicit ScriptedTransport(TerminalSize size) : reported(size) {}
 
@@ -44,6 +44,7 @@ public:
     void note_cursor(bool hidden, int shape) override { cursor_notes.push_back({hidden, shape}); }
     void note_hand_back(std::string_view bytes) override { hand_back = bytes; }
     void note_take_back(std::string_view bytes) override { take_back = bytes; }
+    bool take_resumed() override { return false; }
 
     std::string written() const {
         std::string all;
@@ -77,7 +78,7 @@ struct Terminal {
 
     ScriptedTransport device;
     TerminalInput input{device};
-    TerminalDisplay display{device, input};
+    TerminalDisplay display{device, input, &device};
     TerminalKeyboard keyboard{device, input, 127};
 
     std::string keys() {
@@ -225,7 +226,7 @@ struct ResumingTransport : ScriptedTransport {
 TEST(TerminalOverTransport, AfterAStopTheCursorIsPlacedAgainBeforeAnythingIsWritten) {
     ResumingTransport device(TerminalSize{40, 10});
     TerminalInput input{device};
-    TerminalDisplay display{device, input};
+    TerminalDisplay display{device, input, &device};
     const std::uint8_t a[] = {'a'};
     display.put_run({2, 5}, a, CellStyle::normal);
     display.flush();

@@ -1,0 +1,29 @@
+#pragma once
+#include <string_view>
+
+namespace zarvell::platform::terminal {
+
+// What a device must know to write to the terminal by itself, from a signal
+// handler, when the program ends or stops without the display: a tty does;
+// a terminal in a web page is only ever written by the display, and has none.
+class SignalNotes {
+public:
+    virtual ~SignalNotes() = default;
+
+    // The cursor as the display left it (shape: the DECSCUSR number), to set
+    // it again after a stop.
+    virtual void note_cursor(bool hidden, int shape) = 0;
+    // The bytes that give the screen back as the program found it (cursor
+    // shape and visibility, rows it owns), written at an end by a signal.
+    virtual void note_hand_back(std::string_view bytes) = 0;
+    // The bytes that show again what the program keeps on the screen (the
+    // rows it owns, the cursor's place), written when the terminal is taken
+    // again after a stop.
+    virtual void note_take_back(std::string_view bytes) = 0;
+    // True once after the terminal was given back and taken again (the
+    // program was stopped and resumed): meanwhile others may have moved its
+    // cursor.
+    virtual bool take_resumed() = 0;
+};
+
+}  // namespace zarvell::platform::terminal
