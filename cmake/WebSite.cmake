@@ -2,11 +2,10 @@
 # and the site around it in site/: the page, its script and style, and the
 # terminal emulator's files from node_modules (npm ci at the top).
 set(web_dir ${PROJECT_SOURCE_DIR}/src/platform/web)
-file(GLOB web_sources CONFIGURE_DEPENDS ${web_dir}/*.cpp)
 set(site_dir ${CMAKE_BINARY_DIR}/site)
 
-add_executable(zarvell ${web_sources})
-target_link_libraries(zarvell PRIVATE zarvell_core)
+add_executable(zarvell ${PROJECT_SOURCE_DIR}/src/web_main.cpp)
+target_link_libraries(zarvell PRIVATE zarvell_web)
 set_target_properties(zarvell PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site_dir} SUFFIX ".js")
 target_link_options(zarvell PRIVATE
   # The game waits for keys and for the storage: Asyncify turns those waits

@@ -8,7 +8,7 @@
 #include "fakes/fake_platform.h"
 #include "fuzz_check.h"
 #include "key_script.h"
-#include "program.h"
+#include "program/program.h"
 
 namespace {
 

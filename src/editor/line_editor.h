@@ -10,15 +10,9 @@
 #include "editor/line_screen.h"
 #include "platform/keyboard.h"
 #include "platform/streams.h"
+#include "runtime/program_ends.h"
 
 namespace zarvell {
-
-// Thrown by the editor when a break key is read; the program's end takes it.
-struct BreakKey {};
-
-// Thrown by the editor when the keyboard is gone (the terminal hung up): no
-// line can come any more, and the program's end decides how that ends.
-struct KeyboardGone {};
 
 // Reads the player's line, from the keyboard with the editing keys, or byte by
 // byte from a redirected standard input. The console must have been started.

@@ -2,6 +2,7 @@
 #include "game/game.h"
 #include "game/ticket_count.h"
 #include "runtime/arithmetic.h"
+#include "runtime/program_ends.h"
 #include "runtime/run_time_error.h"
 
 namespace zarvell {

@@ -25,9 +25,4 @@ constexpr std::uint16_t error_code(ErrorNumber number) { return number_of(number
 // field is converted) or to the program's end.
 [[noreturn]] void raise_error(ErrorNumber number);
 
-// How the program ends without a report: the exit code travels up to `main`.
-struct ProgramEnd {
-    int exit_code = 0;
-};
-
 }  // namespace zarvell

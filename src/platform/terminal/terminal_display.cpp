@@ -1,6 +1,6 @@
 #include "platform/terminal/terminal_display.h"
 
-#include "platform/terminal/code_page_437.h"
+#include "platform/code_page_437.h"
 #include "platform/terminal/ecma48.h"
 
 namespace zarvell::platform::terminal {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/terminal/code_page_437.h"
+#include "platform/code_page_437.h"
 
 namespace zarvell::platform::windows {
 
@@ -46,7 +46,7 @@ void ConsoleDisplay::put_run(CellPosition at, std::span<const std::uint8_t> char
     if (output_ == INVALID_HANDLE_VALUE || chars.empty()) return;
     glyphs_.clear();
     for (const std::uint8_t c : chars)
-        glyphs_.push_back(c == 0 ? L' ' : static_cast<wchar_t>(terminal::unicode_of_cp437(c)));
+        glyphs_.push_back(c == 0 ? L' ' : static_cast<wchar_t>(unicode_of_cp437(c)));
     colours_.assign(chars.size(), style == CellStyle::reverse ? reversed(normal_) : normal_);
     const auto n = static_cast<DWORD>(chars.size());
     DWORD written = 0;

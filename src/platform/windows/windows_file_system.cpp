@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/terminal/code_page_437.h"
+#include "platform/code_page_437.h"
 #include "platform/windows/error_reason.h"
 #include "platform/windows/handle_registry.h"
 #include "platform/windows/win32.h"
@@ -33,7 +33,7 @@ bool name_allowed(std::string_view name) {
 
 std::wstring wide_of_cp437(std::string_view name) {
     std::wstring out;
-    for (const char c : name) out += static_cast<wchar_t>(terminal::unicode_of_cp437(static_cast<std::uint8_t>(c)));
+    for (const char c : name) out += static_cast<wchar_t>(unicode_of_cp437(static_cast<std::uint8_t>(c)));
     return out;
 }
 

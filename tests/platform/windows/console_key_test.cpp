@@ -3,13 +3,12 @@
 #include <optional>
 #include <ostream>
 
-#include "platform/terminal/key_decoder.h"
+#include "platform/keyboard.h"
 #include "platform/windows/console_key.h"
 
 namespace zarvell::platform::windows {
 namespace {
 
-using terminal::UNKNOWN_KEY;
 
 constexpr std::uint32_t CTRL = modifier::LEFT_CTRL;
 constexpr std::uint32_t ALT = modifier::LEFT_ALT;

@@ -1,4 +1,4 @@
-#include "program.h"
+#include "program/program.h"
 
 #include <new>
 #include <string_view>
@@ -6,6 +6,7 @@
 #include "platform/bytes.h"
 #include "runtime/code_site.h"
 #include "runtime/message_table.h"
+#include "runtime/program_ends.h"
 
 namespace zarvell {
 

@@ -2,7 +2,7 @@
 #include "platform/web/page_platform.h"
 #include "platform/web/page_streams.h"
 #include "platform/web/page_transport.h"
-#include "program.h"
+#include "program/program.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "program_end.h"
+#include "program/program_end.h"
 
 #include "runtime/error_report.h"
 #include "runtime/line_break.h"
