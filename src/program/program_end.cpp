@@ -1,5 +1,7 @@
 #include "program/program_end.h"
 
+#include <string>
+
 #include "runtime/error_report.h"
 #include "runtime/line_break.h"
 #include "runtime/message_table.h"
@@ -67,7 +69,17 @@ int ProgramEnder::end_sequence(bool reported) {
     if ((reported || reported_) && console_interactive_) await_key();
     console_.end_console();
     platform_.process.restore();
-    return exit_code_;
+    return tell_lost_output(exit_code_);
+}
+
+// Said last, once the terminal is given back, where the player or a script
+// sees it; an end that already says it failed keeps its own code.
+int ProgramEnder::tell_lost_output(int exit_code) {
+    const platform::LostOutput lost = platform_.streams.lost_output();
+    if (lost.lost == 0) return exit_code;
+    platform_.streams.write_stderr_line("zarvell: standard output lost " + std::to_string(lost.lost) + " of " +
+                                        std::to_string(lost.offered) + " bytes (" + lost.cause + ")");
+    return exit_code == 0 ? LOST_OUTPUT_EXIT_CODE : exit_code;
 }
 
 }  // namespace zarvell

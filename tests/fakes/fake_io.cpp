@@ -4,8 +4,11 @@ namespace zarvell::fakes {
 
 platform::IoResult FakeStreams::write_stdout(std::span<const std::uint8_t> bytes) {
     ++writes;
+    lost.offered += bytes.size();
     if (fail_writes > 0) {
         --fail_writes;
+        if (lost.lost == 0) lost.cause = "refused";
+        lost.lost += bytes.size();
         return {0, fail_reason};
     }
     out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());

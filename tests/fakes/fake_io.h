@@ -17,6 +17,8 @@ public:
     bool stdout_is_console() override { return stdout_console; }
     platform::IoResult write_stdout(std::span<const std::uint8_t> bytes) override;
     platform::ByteRead read_stdin_byte() override;
+    platform::LostOutput lost_output() override { return lost; }
+    void write_stderr_line(std::string_view line) override { err += std::string(line) + '\n'; }
 
     bool stdin_console = false;
     bool stdout_console = false;
@@ -26,9 +28,12 @@ public:
     std::size_t in_pos = 0;
     // A break from outside before stdin byte number `break_before` (0-based).
     long break_before = -1;
-    // Fail the next write(s) with this reason, writing nothing.
+    // Fail the next write(s) with this reason, writing nothing; their bytes
+    // are counted as lost.
     platform::Reason fail_reason = platform::Reason::ok;
     int fail_writes = 0;
+    platform::LostOutput lost;
+    std::string err;          // every line written to stderr
 };
 
 // A scripted keyboard. A key is either typed ahead (already waiting when the

@@ -104,6 +104,10 @@ StartedProgram start_program(const RunOptions& options, const std::string& cwd) 
             const int fd = open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(fd, 1);
         }
+        if (!options.stderr_path.empty()) {
+            const int fd = open(options.stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, 2);
+        }
         close(in_pipe[0]);
         close(in_pipe[1]);
         close(out_pipe[0]);

@@ -12,6 +12,7 @@ namespace zarvell::testing {
 struct RunOptions {
     std::string cwd;                          // empty: a fresh temporary folder
     std::string stdout_path;                  // empty: a pipe read back into `out`
+    std::string stderr_path;                  // empty: the test's own standard error
     std::map<std::string, std::string> env;   // added to the environment
     std::string preload;                      // a library for LD_PRELOAD
     std::string program;                      // empty: the game binary

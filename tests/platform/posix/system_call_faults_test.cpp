@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -254,13 +255,16 @@ TEST_F(SystemCallFaults, ShortWritesGoOnWithTheRest) {
 
 // Standard output redirected: a device or medium fault raises its error at
 // once; a closed pipe or a full disk loses the text and the game goes on.
+// Every refusal but a closed pipe's is counted as lost, with its cause.
 TEST(StandardOutputFaults, DeviceFaultsRaiseTheirErrorOthersAreLost) {
     struct Case {
         int error;
         Raised raised;
+        bool counted_lost;
     };
-    for (const Case c : {Case{EIO, device_io_error}, Case{ENOMEDIUM, disk_not_ready}, Case{ETIMEDOUT, device_timeout},
-                         Case{EPIPE, NONE_RAISED}, Case{ENOSPC, NONE_RAISED}}) {
+    for (const Case c : {Case{EIO, device_io_error, true}, Case{ENOMEDIUM, disk_not_ready, true},
+                         Case{ETIMEDOUT, device_timeout, true}, Case{EPIPE, NONE_RAISED, false},
+                         Case{ENOSPC, NONE_RAISED, true}, Case{EFBIG, NONE_RAISED, true}}) {
         SCOPED_TRACE(c.error);
         FaultySystemCalls os;
         os.failures.fail(Sys::isatty, 1, {ENOTTY}, Times::from_then_on);
@@ -273,6 +277,10 @@ TEST(StandardOutputFaults, DeviceFaultsRaiseTheirErrorOthersAreLost) {
         ASSERT_TRUE(console.output_redirected());
         EXPECT_EQ(testing::error_of([&] { console.print_text("LOTTERY", true); }), c.raised);
         EXPECT_GE(os.calls[Sys::write], 1);
+        const platform::LostOutput lost = streams.lost_output();
+        EXPECT_EQ(lost.lost, c.counted_lost ? lost.offered : 0u);
+        EXPECT_GE(lost.offered, 7u);
+        EXPECT_EQ(lost.cause, c.counted_lost ? std::strerror(c.error) : "");
     }
 }
 
