@@ -4,7 +4,7 @@
 import { join } from 'node:path';
 
 import { inEveryEngine } from './every_engine.mjs';
-import { playSteps, reloadGame, storeFile } from './page_steps.mjs';
+import { playSteps, reloadGame, storeFile, writeBefore } from './page_steps.mjs';
 import { readScreenCases } from './screen_cases.mjs';
 import { ROOT } from './site_server.mjs';
 
@@ -12,13 +12,14 @@ const CASES = readScreenCases(join(ROOT, 'tests', 'screen', 'cases'));
 
 inEveryEngine(({ game }, test) => {
   for (const c of CASES) {
-    test(`screen case ${c.name}`, game(c.clock, async (tab) => {
+    const inits = c.before ? [[writeBefore, c.before]] : [];
+    test(`screen case ${c.name}`, { skip: c.skipped.has('page') }, game(c.clock, async (tab) => {
       if (c.storageRefused) {
         // As on a disk before the game starts: the name is a folder's.
         await storeFile(tab, 'folder');
         await reloadGame(tab);
       }
-      await playSteps(tab, c.steps);
-    }));
+      await playSteps(tab, c.steps.filter((s) => s.except !== 'page'));
+    }, inits));
   }
 });

@@ -34,8 +34,36 @@ export function screen() {
     for (let c = 0; c < terminal.cols; ++c) cells += line.getCell(c).isInverse() ? 'r' : '.';
     reverse.push(cells);
   }
+  // The cursor's visibility and shape as the terminal's own state holds them
+  // (xterm.js keeps no public account of what the program asked for).
+  const { coreService } = terminal._core;
   return { rows, reverse, cursor: [buffer.cursorY + 1, buffer.cursorX + 1], exitCode: state.exitCode,
-           end: state.end, bells: window.zarvell.bells, failure: window.zarvell.failure };
+           end: state.end, bells: window.zarvell.bells, failure: window.zarvell.failure,
+           cursorShown: !coreService.isCursorHidden,
+           cursorStyle: coreService.decPrivateModes.cursorStyle ?? terminal.options.cursorStyle };
+}
+
+// An init script: the page's terminal shows `text` ahead of the game's first
+// output, as a shell leaves its screen before the game starts.
+export function writeBefore(text) {
+  let create;
+  Object.defineProperty(window, 'createZarvell', {
+    configurable: true,
+    get: () => create && ((options) => {
+      window.zarvell.terminal.write(text);
+      return create(options);
+    }),
+    set: (made) => { create = made; },
+  });
+}
+
+// "R C", or the cursor hidden, shown, underline or block.
+function cursorHolds(a) {
+  if (a === 'hidden') return (s) => !s.cursorShown;
+  if (a === 'shown') return (s) => s.cursorShown;
+  if (a === 'underline' || a === 'block') return (s) => s.cursorShown && s.cursorStyle === a;
+  const [r, c] = a.split(' ').map(Number);
+  return (s) => s.cursor[0] === r && s.cursor[1] === c;
 }
 
 // Polls `probe` in the page until `holds` says yes; fails with the screen.
@@ -70,10 +98,7 @@ export const STEPS = {
     const [, n, pattern] = a.match(/^(\d+) (.*)$/);
     return until(tab, (s) => new RegExp(pattern).test(s.rows[n - 1]), `row ${n} does not match ${pattern}`);
   },
-  cursor: (tab, a) => {
-    const [r, c] = a.split(' ').map(Number);
-    return until(tab, (s) => s.cursor[0] === r && s.cursor[1] === c, `the cursor is not at ${r},${c}`);
-  },
+  cursor: (tab, a) => until(tab, cursorHolds(a), `the cursor is not ${a}`),
   style: (tab, a) => {
     const [, n, cells] = a.match(/^(\d+) (.*)$/);
     return until(tab, (s) => s.reverse[n - 1].slice(0, cells.length) === cells, `row ${n}'s cells are not ${cells}`);
