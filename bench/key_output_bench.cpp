@@ -15,7 +15,7 @@
 #include "platform/posix/tty_transport.h"
 #include "platform/terminal/terminal_display.h"
 #include "platform/terminal/terminal_input.h"
-#include "program.h"
+#include "program/program.h"
 
 namespace {
 

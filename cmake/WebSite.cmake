@@ -2,11 +2,10 @@
 # and the site around it in site/: the page, its script and style, and the
 # terminal emulator's files from node_modules (npm ci at the top).
 set(web_dir ${PROJECT_SOURCE_DIR}/src/platform/web)
-file(GLOB web_sources CONFIGURE_DEPENDS ${web_dir}/*.cpp)
 set(site_dir ${CMAKE_BINARY_DIR}/site)
 
-add_executable(zarvell ${web_sources})
-target_link_libraries(zarvell PRIVATE zarvell_core)
+add_executable(zarvell ${PROJECT_SOURCE_DIR}/src/web_main.cpp)
+target_link_libraries(zarvell PRIVATE zarvell_web)
 set_target_properties(zarvell PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site_dir} SUFFIX ".js")
 target_link_options(zarvell PRIVATE
   # The game waits for keys and for the storage: Asyncify turns those waits
@@ -14,14 +13,15 @@ target_link_options(zarvell PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384
   # One factory per run, so "play again" starts a fresh one.
   -sMODULARIZE=1 -sEXPORT_NAME=createZarvell
-  -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
-  "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
+  # The run's files are in memory; the page keeps them in IndexedDB itself.
+  -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
+  "-sEXPORTED_RUNTIME_METHODS=['FS']"
   -sEXIT_RUNTIME=0
   --js-library ${web_dir}/code_site.js)
 set_property(TARGET zarvell APPEND PROPERTY LINK_DEPENDS ${web_dir}/code_site.js)
 
 set(page_files ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.js
-    ${PROJECT_SOURCE_DIR}/web/page.css)
+    ${PROJECT_SOURCE_DIR}/web/storage.js ${PROJECT_SOURCE_DIR}/web/page.css)
 set(xterm_dir ${PROJECT_SOURCE_DIR}/node_modules/@xterm/xterm)
 if(NOT EXISTS ${xterm_dir}/lib/xterm.js)
   message(FATAL_ERROR "xterm.js is missing: run npm ci in ${PROJECT_SOURCE_DIR} (scripts/web does)")

@@ -3,11 +3,12 @@
 // timeout leaves nothing begun, and that bytes without UTF-8, and without
 // an Esc that a sequence's '[' or 'O' follows, are keys one for one (Esc
 // before any other byte is Esc, then that key: no key is Alt with another).
+// Longest input: 256 bytes.
 #include <cstdint>
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/terminal/code_page_437.h"
+#include "platform/code_page_437.h"
 #include "platform/terminal/key_decoder.h"
 
 namespace {
@@ -30,7 +31,7 @@ void take_keys(KeyDecoder& decoder, std::vector<Key>& keys) {
 // ISO-8859-1 terminal every byte above ASCII.
 Key plain_key(std::uint8_t byte, std::uint8_t erase, bool utf8) {
     if (byte == ESC) return {ESC, 0};
-    if (byte >= 0x80 && !utf8) return {zarvell::platform::terminal::cp437_of_latin1(byte), 0};
+    if (byte >= 0x80 && !utf8) return {zarvell::platform::cp437_of_latin1(byte), 0};
     if (erase != 0 && byte == erase) return {8, 0};
     if (byte == 0) return {0, 0x03};
     return {byte, 0};

@@ -1,6 +1,6 @@
 #include "platform/posix/posix_platform.h"
 #include "platform/posix/posix_streams.h"
-#include "program.h"
+#include "program/program.h"
 
 int main() {
     zarvell::platform::posix::PosixStreams start_up_output;

@@ -1,6 +1,6 @@
 #include "platform/windows/windows_platform.h"
 #include "platform/windows/windows_streams.h"
-#include "program.h"
+#include "program/program.h"
 
 int main() {
     zarvell::platform::windows::WindowsStreams start_up_output;

@@ -10,15 +10,9 @@
 #include "editor/line_screen.h"
 #include "platform/keyboard.h"
 #include "platform/streams.h"
+#include "runtime/program_ends.h"
 
 namespace zarvell {
-
-// Thrown by the editor when a break key is read; the program's end takes it.
-struct BreakKey {};
-
-// Thrown by the editor when the keyboard is gone (the terminal hung up): no
-// line can come any more, and the program's end decides how that ends.
-struct KeyboardGone {};
 
 // Reads the player's line, from the keyboard with the editing keys, or byte by
 // byte from a redirected standard input. The console must have been started.
@@ -27,9 +21,10 @@ public:
     LineEditor(Console& console, platform::Keyboard& keyboard, platform::Streams& streams);
 
     // Returns the line at Enter. Throws BreakKey at a break key (the rest of
-    // the text written first, so the cursor stands behind it), raises 62 when
-    // a redirected standard input ends before the line does, and throws
-    // KeyboardGone when the keyboard is gone.
+    // the text written first, so the cursor stands behind it), raises
+    // ErrorNumber::input_past_end_of_file when a redirected standard input
+    // ends before the line does, and throws KeyboardGone when the keyboard is
+    // gone.
     std::string edit_line();
 
     bool key_line_shown() const { return key_line_shown_; }

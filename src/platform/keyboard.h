@@ -11,6 +11,11 @@ struct Key {
     friend bool operator==(const Key&, const Key&) = default;
 };
 
+// A key no PC keyboard has: what an unknown sequence or a character outside
+// the code page becomes, so that it counts as one key (the editor rings the
+// bell for it) and never as a burst of typed characters.
+inline constexpr Key UNKNOWN_KEY{0, 0xFF};
+
 enum class KeyStatus : std::uint8_t {
     key,      // a key was read
     brk,      // a break arrived from outside (a signal): act as Ctrl-Break

@@ -16,7 +16,7 @@ namespace {
 // wider value the machine held it in.
 float checked(float result) {
     const float single = stored_single(result);
-    if (!std::isfinite(single)) raise_error(6);
+    if (!std::isfinite(single)) raise_error(ErrorNumber::overflow);
     return single;
 }
 
@@ -37,7 +37,7 @@ float single_sub(float a, float b) {
 [[gnu::noinline]]
 float single_div(float a, float b) {
     ZARVELL_MARK_CALL();
-    if (b == 0.0f) raise_error(a == 0.0f || std::isnan(a) ? 6 : 11);
+    if (b == 0.0f) raise_error(a == 0.0f || std::isnan(a) ? ErrorNumber::overflow : ErrorNumber::division_by_zero);
     return checked(a / b);
 }
 

@@ -7,7 +7,7 @@
 
 #include "fakes/draw_schedule.h"
 #include "fakes/fake_platform.h"
-#include "program.h"
+#include "program/program.h"
 
 namespace zarvell {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "fakes/counting_platform.h"
 #include "fakes/fake_platform.h"
-#include "program.h"
+#include "program/program.h"
 
 namespace zarvell {
 namespace {

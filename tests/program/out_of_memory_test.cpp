@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fakes/fake_platform.h"
-#include "program.h"
+#include "program/program.h"
 
 namespace zarvell {
 namespace {

@@ -1,4 +1,4 @@
-#include "program_end.h"
+#include "program/program_end.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ namespace {
 
 using fakes::FakePlatform;
 
-struct Ends : ::testing::Test {
+struct Ending {
     FakePlatform p{80, 25, {1, 1}};
     Console console{p.display, p.streams};
     ChannelTable channels{p.files};
@@ -22,6 +22,8 @@ struct Ends : ::testing::Test {
         ender.set_console_interactive(interactive);
     }
 };
+
+struct Ends : ::testing::Test, Ending {};
 
 TEST_F(Ends, TheNormalEndWritesNothingAwaitsNothingAndClosesEveryChannel) {
     start(false);
@@ -37,9 +39,52 @@ TEST_F(Ends, TheNormalEndWritesNothingAwaitsNothingAndClosesEveryChannel) {
 
 TEST_F(Ends, AReportedErrorOnRedirectedStreamsGoesToStdoutWithoutAKeyWait) {
     start(false);
-    EXPECT_EQ(ender.end_on_error(RunTimeError{62, 0x10002}), 255);
+    EXPECT_EQ(ender.end_on_error(RunTimeError{error_code(ErrorNumber::input_past_end_of_file), 0x10002}), 255);
     EXPECT_EQ(p.streams.out, "\r\nInput past end of file in module ZARVELL  at address 0001:0002\r\n");
     EXPECT_EQ(p.keyboard.reads, 0);
+}
+
+// A window that closes with the program: the normal end and the hang-up's
+// wait for a key too, on the console only.
+TEST_F(Ends, AWindowThatClosesWithTheProgramWaitsForAKeyAtEveryEnd) {
+    const struct {
+        bool interactive;
+        int (*end)(ProgramEnder&);
+        int exit_code;
+        const char* what;
+    } cases[] = {
+        {true, [](ProgramEnder& e) { return e.end_with_code(0); }, 0, "the normal end"},
+        {true, [](ProgramEnder& e) { return e.end_on_hang_up(); }, 129, "the hang-up"},
+        {false, [](ProgramEnder& e) { return e.end_with_code(0); }, 0, "redirected"},
+    };
+    for (const auto& c : cases) {
+        FakePlatform platform{80, 25, {1, 1}};
+        platform.process.window_closes = true;
+        platform.streams.stdin_console = c.interactive;
+        platform.streams.stdout_console = c.interactive;
+        Console screen{platform.display, platform.streams};
+        ChannelTable no_channels{platform.files};
+        ProgramEnder window_ender{screen, no_channels, platform.view()};
+        screen.start_console();
+        window_ender.set_console_interactive(c.interactive);
+        platform.keyboard.type("k");
+        EXPECT_EQ(c.end(window_ender), c.exit_code) << c.what;
+        EXPECT_EQ(platform.keyboard.reads, c.interactive ? 1 : 0) << c.what;
+        EXPECT_EQ(platform.display.row_trimmed(2), c.interactive ? "Hit any key to return to system" : "") << c.what;
+        EXPECT_EQ(platform.streams.out, "") << c.what;
+    }
+}
+
+// The screen failing while the end writes its text: the text is lost, and
+// the end goes on to the key wait and gives everything back.
+TEST_F(Ends, AScreenThatFailsDuringTheEndLosesTheTextAndTheEndGoesOn) {
+    start(true);
+    p.keyboard.type("k");
+    p.display.fault_to_report = platform::Reason::device_fault;
+    EXPECT_EQ(ender.end_on_error(RunTimeError{error_code(ErrorNumber::path_file_access_error), 0}), 255);
+    EXPECT_EQ(p.keyboard.reads, 1);
+    EXPECT_EQ(p.process.restores, 1);
+    EXPECT_TRUE(p.display.restored());
 }
 
 TEST_F(Ends, AReportedErrorOnTheConsoleWaitsForAKey) {
@@ -47,7 +92,7 @@ TEST_F(Ends, AReportedErrorOnTheConsoleWaitsForAKey) {
     console.print_text("enter amount of tickets? ", false);
     p.keyboard.paste("typed ahead");
     p.keyboard.type("k");
-    EXPECT_EQ(ender.end_on_error(RunTimeError{75, 0}), 255);
+    EXPECT_EQ(ender.end_on_error(RunTimeError{error_code(ErrorNumber::path_file_access_error), 0}), 255);
     EXPECT_EQ(p.display.row_trimmed(1), "enter amount of tickets?");
     EXPECT_EQ(p.display.row_trimmed(2), "Path/File access error in module ZARVELL  at address 0000:0000");
     EXPECT_EQ(p.display.row_trimmed(3), "");
@@ -96,6 +141,42 @@ TEST_F(Ends, ACloseThatFailsAtTheEndIsReportedOnceAndTheRestAreClosed) {
     EXPECT_EQ(p.streams.out.find("Path/File", 10), std::string::npos);
     EXPECT_EQ(channels.open_count(), 0);
     EXPECT_EQ(p.files.open_handles(), 0);
+}
+
+// Text that standard output refused is said once on stderr at every end,
+// and an end that would have been a success is not one; without a loss
+// nothing is said.
+TEST(LostOutput, EveryEndSaysItOnceAndNoneIsASuccess) {
+    const struct {
+        const char* what;
+        int (*end)(ProgramEnder&);
+        int exit_code;       // with nothing lost
+        int lost_exit_code;  // with text lost
+    } cases[] = {
+        {"normal", [](ProgramEnder& e) { return e.end_with_code(0); }, 0, LOST_OUTPUT_EXIT_CODE},
+        {"break", [](ProgramEnder& e) { return e.end_on_break(); }, 0, LOST_OUTPUT_EXIT_CODE},
+        {"error", [](ProgramEnder& e) { return e.end_on_error(RunTimeError{error_code(ErrorNumber::disk_full), 0}); }, 255, 255},
+        {"hang-up", [](ProgramEnder& e) { return e.end_on_hang_up(); }, 129, 129},
+    };
+    for (const auto& c : cases) {
+        for (const bool losing : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (losing ? ", text lost" : ""));
+            Ending e;
+            e.start(false);
+            e.console.print_text("LOTTERY", true);
+            if (losing) {
+                for (const int nth : {1, 2})
+                    e.p.streams.failures.fail(fakes::StreamCall::write_stdout, nth, {});
+                e.console.print_text("you have", true);  // the text, then its line end
+            }
+            e.console.print_text("game over", true);
+            EXPECT_EQ(c.end(e.ender), losing ? c.lost_exit_code : c.exit_code);
+            EXPECT_EQ(e.p.streams.err, losing ? "zarvell: standard output lost 10 of " +
+                                                    std::to_string(e.p.streams.lost.offered) + " bytes (refused)\n"
+                                              : "");
+            EXPECT_EQ(e.p.process.restores, 1);
+        }
+    }
 }
 
 }  // namespace

@@ -153,15 +153,19 @@ bool PtyScreen::wait_for_text(const std::string& text, std::chrono::milliseconds
     return wait_until([&] { return screen_text().find(text) != std::string::npos; }, timeout);
 }
 
-long PtyScreen::bytes_read() const {
+long PtyScreen::io_count(const std::string& wanted) const {
     std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
     std::string key;
     long value = 0;
     while (io >> key >> value) {
-        if (key == "rchar:") return value;
+        if (key == wanted) return value;
     }
     return -1;
 }
+
+long PtyScreen::bytes_read() const { return io_count("rchar:"); }
+
+long PtyScreen::bytes_written() const { return io_count("wchar:"); }
 
 bool PtyScreen::waiting_for_input() const {
     // The system call the process is blocked in, with its arguments: poll
@@ -192,15 +196,20 @@ bool PtyScreen::wait_until_read(long before, std::size_t count, std::chrono::mil
     }
 }
 
-int PtyScreen::wait_exit(std::chrono::milliseconds timeout) {
+int PtyScreen::wait_exit(std::chrono::milliseconds timeout) { return wait_end(timeout, true); }
+
+int PtyScreen::wait_exit_unread(std::chrono::milliseconds timeout) { return wait_end(timeout, false); }
+
+int PtyScreen::wait_end(std::chrono::milliseconds timeout, bool reading) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (!exited_) {
-        pump(std::chrono::milliseconds(10));
+        if (reading) pump(std::chrono::milliseconds(10));
+        else std::this_thread::sleep_for(std::chrono::milliseconds(10));
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == pid_) {
             exited_ = true;
             exit_status_ = status;
-            pump(std::chrono::milliseconds(20));
+            if (reading) pump(std::chrono::milliseconds(20));
             break;
         }
         if (std::chrono::steady_clock::now() >= end) return -1;

@@ -60,6 +60,11 @@ public:
                          std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
     // Waits for the process to end; its exit code, or -1 on a signal or timeout.
     int wait_exit(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+    // The same while nothing of its output is read, as from a terminal whose
+    // reader stopped.
+    int wait_exit_unread(std::chrono::milliseconds timeout);
+    // What the process has written so far, in bytes (its wchar).
+    long bytes_written() const;
     bool exited() const { return exited_; }
     int pid() const { return pid_; }
     int master_fd() const { return master_; }
@@ -80,6 +85,8 @@ public:
 
 private:
     void feed(const char* bytes, std::size_t n);
+    int wait_end(std::chrono::milliseconds timeout, bool reading);
+    long io_count(const std::string& key) const;
     static void on_output(const char* s, std::size_t len, void* user);
 
     VTerm* vt_ = nullptr;

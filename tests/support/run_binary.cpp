@@ -92,6 +92,11 @@ const char* launcher() {
     return named != nullptr && *named != '\0' ? named : nullptr;
 }
 
+std::vector<std::string> wine_clock_env(const std::string& shim) {
+    // Wine's local time is the shim's time of day in any zone.
+    return {"TZ=UTC", "ZARVELL_TEST_CLOCK_CALLS=" + wine_clock_calls(shim)};
+}
+
 StartedProgram start_program(const RunOptions& options, const std::string& cwd) {
     // Everything the child needs is made before the fork.
     std::vector<std::string> words;
@@ -116,6 +121,10 @@ StartedProgram start_program(const RunOptions& options, const std::string& cwd) 
         } else {
             const int fd = open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(fd, 1);
+        }
+        if (!options.stderr_path.empty()) {
+            const int fd = open(options.stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, 2);
         }
         close(in_pipe[0]);
         close(in_pipe[1]);
@@ -166,6 +175,10 @@ void await_end(const StartedProgram& program, Clock::time_point deadline, RunRes
     result.peak_kib = usage.ru_maxrss;
     if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+}
+
+StartedProgram start_game(const RunOptions& options, const std::string& cwd) {
+    return start_program(under_wine() ? under_wine_options(options) : options, cwd);
 }
 
 RunResult run_binary(const std::string& input, const RunOptions& given) {

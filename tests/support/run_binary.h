@@ -13,6 +13,7 @@ namespace zarvell::testing {
 struct RunOptions {
     std::string cwd;                          // empty: a fresh temporary folder
     std::string stdout_path;                  // empty: a pipe read back into `out`
+    std::string stderr_path;                  // empty: the test's own standard error
     std::map<std::string, std::string> env;   // added to the environment
     std::string preload;                      // a library for LD_PRELOAD
     std::string program;                      // empty: the game binary
@@ -59,6 +60,9 @@ RunResult run_binary(const std::string& input, const RunOptions& options = {});
 
 // Whether the game under test runs under Wine.
 bool under_wine();
+// The environment that gives a program under Wine the clock shim's times:
+// "NAME=value" entries beside LD_PRELOAD=shim.
+std::vector<std::string> wine_clock_env(const std::string& shim);
 
 // A program or library the tests run: the one the environment variable names
 // when it is set, else the one built here (`built`). That is how the tests of
@@ -92,6 +96,9 @@ struct StartedProgram {
     std::chrono::steady_clock::time_point started;
 };
 StartedProgram start_program(const RunOptions& options, const std::string& cwd);
+// The same for a run of the game as `run_binary` makes it: under Wine when
+// the game under test is zarvell.exe.
+StartedProgram start_game(const RunOptions& options, const std::string& cwd);
 // Waits for the program to end, killing it at the deadline, and notes how it
 // ended, its time and its memory in the result. Closes nothing.
 void await_end(const StartedProgram& program, std::chrono::steady_clock::time_point deadline, RunResult& result);

@@ -47,7 +47,7 @@ endif()
 add_library(zarvell_clock_shim SHARED EXCLUDE_FROM_ALL ${zarvell_support_dir}/support/clock_shim/clock_shim.cpp)
 target_link_libraries(zarvell_clock_shim PRIVATE ${CMAKE_DL_LIBS})
 add_executable(zarvell_clock_probe EXCLUDE_FROM_ALL ${zarvell_support_dir}/support/clock_shim/clock_probe.cpp)
-target_link_libraries(zarvell_clock_probe PRIVATE zarvell_core)
+target_link_libraries(zarvell_clock_probe PRIVATE zarvell_posix)
 set(zarvell_clock_preload "$<TARGET_FILE:zarvell_clock_shim>")
 if(ZARVELL_SANITIZE)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so

@@ -83,6 +83,10 @@ struct SignalState {
     // terminal_modes.cpp: set when a resume took the terminal again, taken
     // by the display, which then no longer knows where the cursor stands.
     volatile std::sig_atomic_t resumed = 0;
+    // terminal_modes.cpp: the cursor position reports still to come from the
+    // terminal's input, and that input; an end drops them.
+    volatile std::sig_atomic_t answers_outstanding = 0;
+    volatile std::sig_atomic_t answers_fd = -1;
 
     // posix_process.cpp: the dispositions as the program found them, noted
     // as each handler is installed; the crash handler passes a signal on to

@@ -12,6 +12,7 @@
 
 #include "platform/bytes.h"
 #include "platform/posix/signal_state.h"
+#include "platform/posix/signal_write.h"
 #include "platform/posix/system_calls.h"
 #include "platform/posix/write_all.h"
 #include "platform/terminal/ecma48.h"
@@ -21,6 +22,9 @@ namespace zarvell::platform::posix {
 namespace {
 
 namespace ecma48 = terminal::ecma48;
+
+// How long an end waits for the answers the terminal still owes.
+constexpr int OUTSTANDING_ANSWER_WAIT_MS = 100;
 
 template <std::size_t N>
 std::string_view kept_in_use(const KeptBytes<N> (&kept)[2], std::sig_atomic_t in_use) {
@@ -88,18 +92,43 @@ void apply(bool raw) {
     }
 }
 
-void write_cursor_state() {
+void write_cursor_state(SignalWrite& out) {
     // The terminal's shape sequence with the shape's digit in place of its
     // 0, then hidden if it was: nothing is built that could allocate.
     std::array<char, ecma48::TERMINAL_SHAPE_CURSOR.size()> shape{};
     ecma48::TERMINAL_SHAPE_CURSOR.copy(shape.data(), shape.size());
     shape[ecma48::CSI.size()] = static_cast<char>('0' + signal_state.cursor_shape % 10);
-    const int fd = signal_state.display_fd;
-    if (signal_state.cursor_shape != ecma48::TERMINAL_SHAPE) write_text(fd, {shape.data(), shape.size()});
-    if (signal_state.cursor_hidden) write_text(fd, ecma48::HIDE_CURSOR);
+    if (signal_state.cursor_shape != ecma48::TERMINAL_SHAPE) out.write({shape.data(), shape.size()});
+    if (signal_state.cursor_hidden) out.write(ecma48::HIDE_CURSOR);
 }
 
 bool display_to_give_back() { return signal_state.display_fd >= 0 && signal_state.display_used; }
+
+long long monotonic_ms() {
+    timespec now{};
+    system_calls().clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Async-signal-safe. The answers still to come are read and dropped, each
+// ending in the report's final byte, for a short while at most: a terminal
+// that has not answered by then will not. Read while the terminal is still
+// raw, so that it does not echo them.
+void drop_outstanding_answers() {
+    const int fd = signal_state.answers_fd;
+    int left = signal_state.answers_outstanding;
+    signal_state.answers_outstanding = 0;
+    if (fd < 0 || left <= 0) return;
+    const long long end = monotonic_ms() + OUTSTANDING_ANSWER_WAIT_MS;
+    for (long long now = monotonic_ms(); left > 0 && now < end; now = monotonic_ms()) {
+        pollfd p{fd, POLLIN, 0};
+        if (system_calls().poll(&p, 1, static_cast<int>(end - now)) <= 0 || !(p.revents & POLLIN)) continue;
+        char buf[64];
+        const ssize_t n = system_calls().read(fd, buf, sizeof buf);
+        if (n == 0 || (n < 0 && errno != EINTR)) return;
+        for (ssize_t i = 0; i < n; ++i) left -= buf[i] == ecma48::REPORT_FINAL ? 1 : 0;
+    }
+}
 
 }  // namespace
 
@@ -131,6 +160,7 @@ std::string take_terminal(int keys_fd) {
 }
 
 void release_terminal() {
+    drop_outstanding_answers();
     signal_state.held = 0;
     apply(false);
     signal_state.noted_count = 0;
@@ -144,10 +174,12 @@ void release_terminal() {
 
 void give_terminal_back_from_signal() {
     const int saved = errno;
+    drop_outstanding_answers();
     apply(false);
     if (display_to_give_back()) {
-        write_text(signal_state.display_fd, ecma48::WHOLE_SCREEN_SCROLLS);
-        write_text(signal_state.display_fd, current_hand_back());
+        SignalWrite out(signal_state.display_fd);
+        out.write(ecma48::WHOLE_SCREEN_SCROLLS);
+        out.write(current_hand_back());
     }
     errno = saved;
 }
@@ -157,8 +189,9 @@ void retake_terminal() {
     const int saved = errno;
     apply(true);
     if (display_to_give_back()) {
-        write_text(signal_state.display_fd, kept_in_use(signal_state.take_back, signal_state.take_back_in_use));
-        write_cursor_state();
+        SignalWrite out(signal_state.display_fd);
+        out.write(kept_in_use(signal_state.take_back, signal_state.take_back_in_use));
+        write_cursor_state(out);
     }
     signal_state.resumed = 1;
     errno = saved;
@@ -173,6 +206,11 @@ void note_take_back(std::string_view bytes) { keep(signal_state.take_back, signa
 void note_cursor(bool hidden, int shape) {
     signal_state.cursor_hidden = hidden ? 1 : 0;
     signal_state.cursor_shape = shape;
+}
+
+void note_answers_outstanding(int fd, int count) {
+    signal_state.answers_fd = fd;
+    signal_state.answers_outstanding = count;
 }
 
 bool take_resumed() {

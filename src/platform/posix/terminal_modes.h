@@ -29,7 +29,8 @@ void release_terminal();
 
 // Async-signal-safe. Gives the noted modes back and resets the screen
 // (scroll region, cursor shape, cursor shown), still holding the terminal so
-// that `retake_terminal` can take it again after a stop.
+// that `retake_terminal` can take it again after a stop. The screen's bytes
+// never block: a terminal that takes none loses them, and the end goes on.
 void give_terminal_back_from_signal();
 // Async-signal-safe. Takes a held terminal again: raw mode, the rows the
 // display owns, and the cursor where and as the display last set it.
@@ -49,5 +50,10 @@ void note_take_back(std::string_view bytes);
 
 // True once after `retake_terminal` took the terminal again.
 bool take_resumed();
+
+// The cursor position reports asked on fd (the terminal's input) that have
+// not come yet. Every end, a signal's too, waits for them a little and drops
+// them, so that none reaches the shell as typed text.
+void note_answers_outstanding(int fd, int count);
 
 }  // namespace zarvell::platform::posix

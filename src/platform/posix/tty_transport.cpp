@@ -22,6 +22,8 @@ TtyTransport::TtyTransport(int input_fd, int output_fd) : input_fd_(input_fd), o
     // Noted now, before the program changes any mode; raw mode keeps it too.
     termios t{};
     if (input_fd_ >= 0 && system_calls().tcgetattr(input_fd_, &t) == 0) erase_ = t.c_cc[VERASE];
+    // A disabled erase character (stty erase undef) is no key at all.
+    if (erase_ == static_cast<std::uint8_t>(_POSIX_VDISABLE)) erase_ = 0;
 }
 
 void TtyTransport::write(std::string_view bytes) {
@@ -94,5 +96,7 @@ void TtyTransport::note_hand_back(std::string_view bytes) { posix::note_hand_bac
 void TtyTransport::note_take_back(std::string_view bytes) { posix::note_take_back(bytes); }
 
 bool TtyTransport::take_resumed() { return posix::take_resumed(); }
+
+void TtyTransport::note_answers_outstanding(int count) { posix::note_answers_outstanding(input_fd_, count); }
 
 }  // namespace zarvell::platform::posix

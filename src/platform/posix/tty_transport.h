@@ -29,6 +29,7 @@ public:
     void note_hand_back(std::string_view bytes) override;
     void note_take_back(std::string_view bytes) override;
     bool take_resumed() override;
+    void note_answers_outstanding(int count) override;
 
     // The terminal's erase character as it was before the program started.
     std::uint8_t erase_character() const { return erase_; }

@@ -27,6 +27,8 @@ inline constexpr std::string_view ST = "\x1b\\";
 // where Pp tells the kind of terminal; 83 ('S') is GNU screen.
 inline constexpr std::string_view ASK_TERMINAL_KIND = "\x1b[>c";
 inline constexpr char KIND_MARK = '>';
+// DA1's answer, CSI ? Ps ; ... c, which some terminals give to DA2 too.
+inline constexpr char PRIMARY_ATTRIBUTES_MARK = '?';
 inline constexpr char KIND_FINAL = 'c';
 inline constexpr int GNU_SCREEN_KIND = 83;
 

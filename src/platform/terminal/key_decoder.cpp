@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/pc_keys.h"
-#include "platform/terminal/code_page_437.h"
+#include "platform/code_page_437.h"
 
 namespace zarvell::platform::terminal {
 

@@ -7,11 +7,6 @@
 
 namespace zarvell::platform::terminal {
 
-// A key no PC keyboard has: what an unknown sequence or a character outside
-// the code page becomes, so that it counts as one key (the editor rings the
-// bell for it) and never as a burst of typed characters.
-inline constexpr Key UNKNOWN_KEY{0, 0xFF};
-
 // Turns the bytes a terminal sends for its keys (xterm, VT220, rxvt, the Linux
 // console, tmux and screen; typed UTF-8 or ISO-8859-1) into keys as a PC keyboard reports
 // them: a character of code page 437, or code 0 with the key's scan code.

@@ -24,6 +24,10 @@ public:
     // program was stopped and resumed): meanwhile others may have moved its
     // cursor.
     virtual bool take_resumed() = 0;
+    // How many answers the terminal was asked for and has not given yet, so
+    // that an end waits for them briefly and drops them, rather than leave
+    // them to whoever reads the terminal next.
+    virtual void note_answers_outstanding(int count) = 0;
 };
 
 }  // namespace zarvell::platform::terminal

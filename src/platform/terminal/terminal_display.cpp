@@ -1,6 +1,6 @@
 #include "platform/terminal/terminal_display.h"
 
-#include "platform/terminal/code_page_437.h"
+#include "platform/code_page_437.h"
 #include "platform/terminal/ecma48.h"
 
 namespace zarvell::platform::terminal {
@@ -14,6 +14,7 @@ public:
     void note_hand_back(std::string_view) override {}
     void note_take_back(std::string_view) override {}
     bool take_resumed() override { return false; }
+    void note_answers_outstanding(int) override {}
 };
 
 SignalNotes& notes_or_none(SignalNotes* notes) {

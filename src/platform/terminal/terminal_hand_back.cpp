@@ -52,6 +52,7 @@ void TerminalDisplay::cursor_as_found(std::string& out) const {
 
 // What a signal writes by itself: at an end, and when a stop is over.
 void TerminalDisplay::note_for_signals() {
+    notes_.note_answers_outstanding(input_.answers_outstanding());
     std::string bytes = hand_back();
     if (bytes != noted_hand_back_) {
         noted_hand_back_ = std::move(bytes);

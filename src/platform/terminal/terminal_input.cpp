@@ -2,21 +2,16 @@
 
 #include <chrono>
 
-#include "platform/terminal/ecma48.h"
+#include "platform/terminal/terminal_answers.h"
 
 namespace zarvell::platform::terminal {
 
 namespace {
 
-using ecma48::ESC;
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// The position after the digits that start at `at`.
-std::size_t skip_digits(const std::string& s, std::size_t at) {
-    while (at < s.size() && is_digit(s[at])) ++at;
-    return at;
-}
+// How long the rest of an answer that had begun when its wait ended may
+// take, byte after byte, before what came is taken for typed keys after all
+// (an Esc pressed just then).
+constexpr int BEGUN_ANSWER_WAIT_MS = 500;
 
 int milliseconds_left(std::chrono::steady_clock::time_point end) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -27,6 +22,17 @@ int milliseconds_left(std::chrono::steady_clock::time_point end) {
 }  // namespace
 
 InputWait TerminalInput::fill(int timeout_ms, bool wake_on_break) {
+    // The rest of a begun answer is waited for a while only: what does not
+    // go on is typed keys, and the keyboard gets them.
+    const bool holding = keys_end() < bytes_.size();
+    const bool shortened = holding && (timeout_ms < 0 || timeout_ms >= BEGUN_ANSWER_WAIT_MS);
+    const InputWait result = read_more(shortened ? BEGUN_ANSWER_WAIT_MS : timeout_ms, wake_on_break);
+    if (result != InputWait::timeout || !shortened) return result;
+    released_ = bytes_.size();
+    return InputWait::bytes;
+}
+
+InputWait TerminalInput::read_more(int timeout_ms, bool wake_on_break) {
     const InputWait result = device_.read(bytes_, timeout_ms, wake_on_break);
     if (result == InputWait::bytes) take_answers();
     return result;
@@ -43,81 +49,68 @@ void TerminalInput::take_answers() {
     }
 }
 
-// DCS flag $ r body ST, where a body "Ps SP q" is the shape. The flag is not
-// trusted: older xterms swapped its two values.
 void TerminalInput::take_shape_report() {
     if (!shape_expected_) return;
-    const std::size_t at = bytes_.find(ecma48::DCS);
-    if (at == std::string::npos) return;
-    const std::size_t end = bytes_.find(ecma48::ST, at);
-    if (end == std::string::npos) return;
-    const std::string answer = bytes_.substr(at + ecma48::DCS.size(), end - at - ecma48::DCS.size());
-    bytes_.erase(at, end + ecma48::ST.size() - at);
+    const auto answer = find_shape_answer(bytes_);
+    if (!answer) return;
+    bytes_.erase(answer->at, answer->end - answer->at);
     shape_expected_ = false;
-    if (answer.find(ecma48::STATUS_STRING) != 1) return;
-    const std::string body = answer.substr(1 + ecma48::STATUS_STRING.size());
-    if (skip_digits(body, 0) != 1 || body.substr(1) != ecma48::SHAPE_FINAL) return;
-    shape_ = body[0] - '0';
+    if (answer->shape) shape_ = answer->shape;
 }
 
-// CSI > Pp ; Pv ; Pc c: only Pp is kept.
 void TerminalInput::take_kind_report() {
     if (!kind_expected_) return;
-    for (std::size_t at = bytes_.find(ESC); at != std::string::npos; at = bytes_.find(ESC, at + 1)) {
-        if (bytes_.compare(at + 1, 2, std::string{ecma48::CSI[1], ecma48::KIND_MARK}) != 0) continue;
-        std::size_t end = at + 3;
-        while (end < bytes_.size() && (is_digit(bytes_[end]) || bytes_[end] == ecma48::REPORT_SEPARATOR)) ++end;
-        if (end >= bytes_.size() || bytes_[end] != ecma48::KIND_FINAL) continue;
-        const std::size_t kind_end = skip_digits(bytes_, at + 3);
-        if (kind_end > at + 3 && kind_end - at - 3 <= 5) kind_ = std::stoi(bytes_.substr(at + 3, kind_end - at - 3));
-        bytes_.erase(at, end + 1 - at);
-        kind_expected_ = false;
-        return;
-    }
+    const auto answer = find_kind_answer(bytes_);
+    if (!answer) return;
+    bytes_.erase(answer->at, answer->end - answer->at);
+    kind_expected_ = false;
+    if (answer->kind) kind_ = answer->kind;
+}
+
+std::optional<CellPosition> TerminalInput::take_position_report() {
+    const auto answer = find_position_answer(bytes_);
+    if (!answer) return std::nullopt;
+    bytes_.erase(answer->at, answer->end - answer->at);
+    return answer->position;
+}
+
+// While an answer may still come, a begun one at the end of what came stays
+// here until it ends or is given up on.
+std::size_t TerminalInput::keys_end() const {
+    if (answers_outstanding() == 0 || released_ >= bytes_.size()) return bytes_.size();
+    const std::size_t begun = begun_answer_at(std::string_view(bytes_).substr(released_), shape_expected_);
+    return begun == std::string_view::npos ? bytes_.size() : released_ + begun;
 }
 
 std::uint8_t TerminalInput::take() {
     const auto b = static_cast<std::uint8_t>(bytes_.front());
     bytes_.erase(0, 1);
+    if (released_ > 0) --released_;
     return b;
 }
 
 void TerminalInput::discard() {
     device_.discard_input();
     bytes_.clear();
-}
-
-std::optional<CellPosition> TerminalInput::take_position_report() {
-    for (std::size_t at = bytes_.find(ESC); at != std::string::npos;
-         at = bytes_.find(ESC, at + 1)) {
-        if (at + 1 >= bytes_.size() || bytes_[at + 1] != ecma48::CSI[1]) continue;
-        const std::size_t row_end = skip_digits(bytes_, at + 2);
-        if (row_end == at + 2 || row_end >= bytes_.size() || bytes_[row_end] != ecma48::REPORT_SEPARATOR) continue;
-        const std::size_t column_end = skip_digits(bytes_, row_end + 1);
-        if (column_end == row_end + 1 || column_end >= bytes_.size() || bytes_[column_end] != ecma48::REPORT_FINAL)
-            continue;
-        if (row_end - at - 2 > 5 || column_end - row_end - 1 > 5) continue;  // no terminal is that large
-        const CellPosition p{std::stoi(bytes_.substr(at + 2, row_end - at - 2)),
-                             std::stoi(bytes_.substr(row_end + 1, column_end - row_end - 1))};
-        bytes_.erase(at, column_end + 1 - at);
-        return p;
-    }
-    return std::nullopt;
+    released_ = 0;
 }
 
 std::optional<CellPosition> TerminalInput::await_position_report(int timeout_ms) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    awaiting_ = true;
     for (;;) {
         take_kind_report();
         take_shape_report();
         if (auto p = take_position_report()) {
             shape_expected_ = false;
+            awaiting_ = false;
             return p;
         }
         const int left = milliseconds_left(end);
         if (left == 0) break;
-        if (fill(left, false) == InputWait::closed) break;
+        if (read_more(left, false) == InputWait::closed) break;
     }
+    awaiting_ = false;
     ++unanswered_;
     return std::nullopt;
 }

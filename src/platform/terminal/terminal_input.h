@@ -12,7 +12,8 @@ namespace zarvell::platform::terminal {
 // the terminal's answers to its questions, and the keyboard, which reads keys.
 // Keys typed before an answer arrives stay here for the keyboard; an answer
 // that arrives after the display gave up waiting is dropped here, so it never
-// reaches the keyboard as a key.
+// reaches the keyboard as a key, and so is the rest of one that had begun to
+// arrive by then.
 class TerminalInput {
 public:
     explicit TerminalInput(TerminalTransport& device) : device_(device) {}
@@ -21,14 +22,21 @@ public:
     // wake_on_break: a requested break ends the wait too.
     InputWait fill(int timeout_ms, bool wake_on_break);
 
-    bool empty() const { return bytes_.empty(); }
+    // Whether there are keys to take: a begun answer is none.
+    bool empty() const { return keys_end() == 0; }
     std::uint8_t take();
     // Drops what was typed: the terminal's queue and what is kept here.
     void discard();
 
+    // The position was asked: from now until its answer comes, it is
+    // outstanding.
+    void expect_position_report() { awaiting_ = true; }
     // Waits up to timeout_ms for a cursor position report (ESC [ row ; col R)
     // and takes it out of the kept bytes.
     std::optional<CellPosition> await_position_report(int timeout_ms);
+    // The position reports asked for that have not come yet, the one waited
+    // for among them: answers the terminal may still send.
+    int answers_outstanding() const { return unanswered_ + (awaiting_ ? 1 : 0); }
 
     // The cursor's shape was asked (DECRQSS) just before a position report.
     // Terminals answer in order, so its answer comes before that report or
@@ -50,6 +58,8 @@ public:
     void set_utf8(bool utf8) { utf8_ = utf8; }
 
 private:
+    InputWait read_more(int timeout_ms, bool wake_on_break);
+    std::size_t keys_end() const;
     std::optional<CellPosition> take_position_report();
     void take_answers();
     void take_shape_report();
@@ -58,6 +68,9 @@ private:
     TerminalTransport& device_;
     std::string bytes_;
     int unanswered_ = 0;  // reports given up on, which may still come
+    bool awaiting_ = false;  // a report is asked and waited for
+    // The bytes before this were given up on as a begun answer: keys.
+    std::size_t released_ = 0;
     bool shape_expected_ = false;
     std::optional<int> shape_;
     bool kind_expected_ = false;

@@ -21,7 +21,8 @@ bool TerminalKeyboard::decode_kept_bytes() {
 bool TerminalKeyboard::key_waiting() {
     if (decoder_.has_key() || decoder_.incomplete() || !input_.empty()) return true;
     if (gone_) return false;
-    return input_.fill(0, false) == InputWait::bytes;
+    // What came may be the rest of an answer, which is no key.
+    return input_.fill(0, false) == InputWait::bytes && !input_.empty();
 }
 
 KeyRead TerminalKeyboard::read_key() {

@@ -64,6 +64,7 @@ CellPosition TerminalDisplay::ask_start_cursor() {
 }
 
 std::optional<CellPosition> TerminalDisplay::ask_cursor() {
+    input_.expect_position_report();
     pending_ += ecma48::ASK_CURSOR_POSITION;
     flush();
     return input_.await_position_report(ANSWER_WAIT_MS);

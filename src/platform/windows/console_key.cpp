@@ -2,16 +2,12 @@
 
 #include <string_view>
 
+#include "platform/code_page_437.h"
 #include "platform/pc_keys.h"
-#include "platform/terminal/code_page_437.h"
-#include "platform/terminal/key_decoder.h"
 
 namespace zarvell::platform::windows {
 
 namespace {
-
-using terminal::cp437_of_unicode;
-using terminal::UNKNOWN_KEY;
 
 // The keys without a character, by their virtual-key codes.
 struct ExtendedKey {

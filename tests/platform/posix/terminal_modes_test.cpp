@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -39,6 +40,8 @@ public:
 
     bool ok() const { return slave_ >= 0; }
     int slave() const { return slave_; }
+
+    int master() const { return master_; }
 
     void type(const std::string& keys) {
         ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
@@ -101,6 +104,37 @@ TEST(TerminalModes, ATerminalFoundNotCanonicalHasItsKeysReadAheadAsTyped) {
     EXPECT_EQ(take_terminal(pty.slave()), "7\r");
     EXPECT_EQ(pty.readable(), "");
     release_terminal();
+}
+
+// An answer the terminal still owes at the end would reach the shell as
+// typed text: the end waits for it a little and drops it, and gives up soon
+// on one that never comes.
+TEST(TerminalModes, AnEndDropsTheAnswersTheTerminalStillOwes) {
+    const struct {
+        const char* what;
+        bool answered;
+    } cases[] = {{"the answer comes late", true}, {"no answer comes", false}};
+    for (const auto& c : cases) {
+        CookedPty pty(ICRNL);
+        ASSERT_TRUE(pty.ok());
+        note_terminal(pty.slave());
+        take_terminal(pty.slave());
+        note_answers_outstanding(pty.slave(), 1);
+        std::thread terminal([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            const std::string answer = "\x1b[5;1R";
+            if (c.answered) {
+                EXPECT_EQ(write(pty.master(), answer.data(), answer.size()), 6);
+            }
+        });
+        const auto before = std::chrono::steady_clock::now();
+        release_terminal();
+        const auto took = std::chrono::steady_clock::now() - before;
+        terminal.join();
+        pty.type("\r");
+        EXPECT_EQ(pty.readable(), "\n") << c.what;
+        EXPECT_LT(took, std::chrono::milliseconds(1000)) << c.what;
+    }
 }
 
 }  // namespace

@@ -187,8 +187,10 @@ TEST(KeyDecoder, TheEraseCharacterIsBackspaceAnd127IsDelOtherwise) {
     EXPECT_EQ(decode(erase_127, "\x7f\x08"), (std::vector<Key>{{8, 0}, {8, 0}}));
     KeyDecoder erase_8(8);
     EXPECT_EQ(decode(erase_8, "\x7f\x08"), (std::vector<Key>{{127, 0}, {8, 0}}));
+    // With the erase character disabled (stty erase undef: 0 here), Ctrl-@
+    // stays the key that rings the bell.
     KeyDecoder no_erase(0);
-    EXPECT_EQ(decode(no_erase, "\x7f"), (std::vector<Key>{{127, 0}}));
+    EXPECT_EQ(decode(no_erase, std::string("\x7f\0", 2)), (std::vector<Key>{{127, 0}, {0, 0x03}}));
     // The Delete key is Del whatever the erase character.
     EXPECT_EQ(decode(erase_127, "\x1b[3~"), (std::vector<Key>{ext(0x53)}));
 }

@@ -2,8 +2,10 @@
 // platform must supply is the transport, so these run without a terminal.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -30,6 +32,7 @@ public:
     }
     InputWait read(std::string& into, int, bool) override {
         hand_backs_at_reads.push_back(hand_back);
+        outstanding_at_reads.push_back(outstanding);
         if (script.empty()) return InputWait::closed;
         const Step step = script.front();
         script.pop_front();
@@ -45,6 +48,7 @@ public:
     void note_hand_back(std::string_view bytes) override { hand_back = bytes; }
     void note_take_back(std::string_view bytes) override { take_back = bytes; }
     bool take_resumed() override { return false; }
+    void note_answers_outstanding(int count) override { outstanding = count; }
 
     std::string written() const {
         std::string all;
@@ -69,6 +73,8 @@ public:
     std::string take_back;
     std::vector<std::string> hand_backs_at_reads;  // what a signal would have written then
     int discards = 0;
+    int outstanding = 0;
+    std::vector<int> outstanding_at_reads;
 };
 
 const std::string DCS_START = "\x1bP";
@@ -129,9 +135,94 @@ TEST(TerminalOverTransport, KeysTypedBeforeAnAnswerStayAndALateAnswerNeverBecome
     EXPECT_EQ(t.keys(), "abcd\x82");
 
     Terminal late;
-    late.device.script = {{InputWait::closed, ""}, {InputWait::bytes, "x\x1b[7;1Ry"}};
+    late.device.script = {{InputWait::closed, ""}, {InputWait::bytes, "x\x1b[7;1Ry"}, {InputWait::bytes, "\x1b[1;5R"}};
     EXPECT_EQ(late.display.start_cursor().row, 10);  // no answer: the bottom row
-    EXPECT_EQ(late.keys(), "xy");
+    EXPECT_EQ(late.keyboard.read_key().key.code, 'x');
+    EXPECT_EQ(late.keyboard.read_key().key.code, 'y');
+    // Only the one answer given up on is dropped: a key of the same shape
+    // after it (Ctrl-F3) is a key.
+    EXPECT_EQ(late.keyboard.read_key().key, (Key{0, 0x60}));
+}
+
+// An answer that had begun to arrive when its wait ended: its rest is
+// dropped as it comes, byte after byte, and what follows is keys. A begun
+// answer that does not go on was typed after all (Esc).
+TEST(TerminalOverTransport, TheRestOfAnAnswerBegunWhenItsWaitEndedNeverBecomesKeys) {
+    Terminal t;
+    t.device.script = {{InputWait::bytes, "ab\x1b[1;"}, {InputWait::closed, ""}, {InputWait::bytes, "1"},
+                       {InputWait::bytes, "R"}, {InputWait::bytes, "7"}};
+    EXPECT_EQ(t.display.start_cursor().row, 10);
+    EXPECT_EQ(t.keys(), "ab7");
+
+    Terminal esc;
+    esc.device.script = {{InputWait::closed, ""}, {InputWait::bytes, "\x1b"}, {InputWait::timeout, ""}};
+    EXPECT_EQ(esc.display.start_cursor().row, 10);
+    EXPECT_EQ(esc.keys(), "\x1b");
+}
+
+// Some terminals answer in their own forms: the primary attributes for the
+// secondary ones (pyte), 8-bit introducers. They are answers all the same.
+TEST(TerminalOverTransport, AnswersInOtherFormsAreAnswers) {
+    const struct {
+        const char* what;
+        std::string first;
+        std::string second;
+        std::string asked_shape;  // empty: the shape was not asked
+    } cases[] = {
+        {"the primary attributes", "\x1b[?6c\x1b[3;5R", "\x1b[3;6R", "\x1bP$q q\x1b\\"},
+        {"8-bit position reports", "\x9b" "3;5R", "\x9b" "3;6R", "\x1bP$q q\x1b\\"},
+        {"8-bit kind and shape", "\x9b>83;1;0c\x9b" "3;5R", "\x9b" "3;6R", ""},
+        {"an 8-bit shape report", "\x1b[3;5R", "\x90" "1$r2 q\x9c\x1b[3;6R", "\x1bP$q q\x1b\\"},
+    };
+    for (const auto& c : cases) {
+        Terminal t;
+        t.device.script = {{InputWait::bytes, c.first}, {InputWait::bytes, c.second}};
+        EXPECT_EQ(t.display.start_cursor().column, 5) << c.what;
+        EXPECT_TRUE(t.display.utf8()) << c.what;
+        EXPECT_EQ(t.device.written().find(DCS_START) != std::string::npos, !c.asked_shape.empty()) << c.what;
+        EXPECT_EQ(t.keys(), "") << c.what;
+    }
+    // After a byte above ASCII, 0x9B continues a typed UTF-8 character.
+    Terminal typed;
+    typed.device.script = {{InputWait::bytes, "\x1b[3;5R"}, {InputWait::bytes, "\x1b[3;6R"},
+                           {InputWait::bytes, "\xe2\x95\x9b" "1;1R"}};
+    EXPECT_EQ(typed.display.start_cursor().column, 5);
+    EXPECT_EQ(typed.keyboard.read_key().key.code, 0xBE);  // a box corner, U+255B
+    EXPECT_EQ(typed.keys(), "1;1R");
+}
+
+// A terminal that never answers costs one bounded wait at start, never more,
+// and the outstanding answer is noted for the end to drop.
+TEST(TerminalOverTransport, ASilentTerminalIsWaitedForOnceAndBriefly) {
+    struct SilentTransport : ScriptedTransport {
+        using ScriptedTransport::ScriptedTransport;
+        InputWait read(std::string&, int timeout_ms, bool) override {
+            waits.push_back(timeout_ms);
+            if (timeout_ms < 0 || waits.size() > 100) return InputWait::closed;
+            std::this_thread::sleep_for(std::chrono::milliseconds(timeout_ms));
+            return InputWait::timeout;
+        }
+        std::vector<int> waits;
+    };
+    SilentTransport device(TerminalSize{40, 10});
+    TerminalInput input{device};
+    TerminalDisplay display{device, input, &device};
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_EQ(display.start_cursor().row, 10);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(3));
+    ASSERT_FALSE(device.waits.empty());
+    EXPECT_LE(device.waits.size(), 3u);
+    for (const int w : device.waits) EXPECT_GE(w, 0);
+    display.flush();
+    EXPECT_EQ(device.outstanding, 1);
+}
+
+TEST(TerminalOverTransport, AnAnsweredQuestionIsNoLongerOutstanding) {
+    Terminal t;
+    t.device.script = {{InputWait::bytes, "\x1b[3;5R"}, {InputWait::bytes, "\x1b[3;6R"}};
+    EXPECT_EQ(t.display.start_cursor().column, 5);
+    EXPECT_EQ(t.device.outstanding_at_reads, (std::vector<int>{1, 1}));
+    EXPECT_EQ(t.device.outstanding, 0);
 }
 
 TEST(TerminalOverTransport, AnUnaskableTerminalIsNotAskedAndShowsAsciiOnly) {
@@ -195,6 +286,8 @@ TEST(TerminalOverTransport, EachEditWritesOnlyWhatChangedAndMovesTheCursorOnlyWh
         {"the last column: the cursor waits there, so it is placed again", {{{2, 40}, "z"}}, {2, 41}, block,
          HIDE + "\x1b[38Cz\x1b[2;40H" + SHOW},
         {"onto the next row", {{{3, 1}, "q"}}, {3, 2}, block, "\x1b[3;1Hq"},
+        {"two keys drawn at once: the cursor hidden while they are", {{{3, 2}, "rs"}}, {3, 4}, block,
+         HIDE + "rs" + SHOW},
     };
     Terminal t;
     t.display.hide_cursor();

@@ -1,10 +1,10 @@
-#include "platform/terminal/code_page_437.h"
+#include "platform/code_page_437.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-namespace zarvell::platform::terminal {
+namespace zarvell::platform {
 namespace {
 
 TEST(CodePage437, EveryCodeHasItsOwnGlyphAndMapsBack) {
@@ -69,4 +69,4 @@ TEST(CodePage437, Utf8Encoding) {
 }
 
 }  // namespace
-}  // namespace zarvell::platform::terminal
+}  // namespace zarvell::platform

@@ -1,8 +1,8 @@
-#include "platform/terminal/code_page_437.h"
+#include "platform/code_page_437.h"
 
 #include <array>
 
-namespace zarvell::platform::terminal {
+namespace zarvell::platform {
 
 namespace {
 
@@ -81,4 +81,4 @@ void append_utf8(std::string& out, char32_t c) {
     }
 }
 
-}  // namespace zarvell::platform::terminal
+}  // namespace zarvell::platform

@@ -9,7 +9,7 @@
 #include "game/game_state.h"
 #include "platform/platform.h"
 #include "random/random_source.h"
-#include "program_end.h"
+#include "program/program_end.h"
 
 namespace zarvell {
 
@@ -20,11 +20,6 @@ public:
 
     // Starts, plays the game and ends; returns the exit code.
     int run();
-
-    GameState& state() { return state_; }
-    Console& console() { return console_; }
-    ChannelTable& channels() { return channels_; }
-    RandomSource& random() { return random_; }
 
 private:
     platform::Platform platform_;

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace zarvell::platform::terminal {
+namespace zarvell::platform {
 
 // Code page 437, the character set of the program, and Unicode. Every code has
 // a glyph, the control codes 1..31 and 127 included (their display signs, as
@@ -25,4 +25,4 @@ std::uint8_t cp437_of_latin1(std::uint8_t byte);
 // Appends `c` in UTF-8.
 void append_utf8(std::string& out, char32_t c);
 
-}  // namespace zarvell::platform::terminal
+}  // namespace zarvell::platform

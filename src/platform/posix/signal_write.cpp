@@ -1,0 +1,69 @@
+#include "platform/posix/signal_write.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/posix/system_calls.h"
+#include "platform/posix/wait_ready.h"
+
+namespace zarvell::platform::posix {
+
+namespace {
+
+// How long an end may wait for a terminal that takes its bytes slowly: long
+// enough for a loaded machine, short enough not to be seen as a hang.
+constexpr long GIVE_UP_AFTER_MS = 250;
+constexpr long NS_PER_MS = 1'000'000;
+constexpr long NS_PER_S = 1'000'000'000;
+
+timespec now() {
+    timespec t{};
+    system_calls().clock_gettime(CLOCK_MONOTONIC, &t);
+    return t;
+}
+
+}  // namespace
+
+SignalWrite::SignalWrite(int fd) : fd_(fd), flags_(fd < 0 ? -1 : system_calls().fcntl(fd, F_GETFL, 0)) {
+    if (flags_ >= 0 && (flags_ & O_NONBLOCK) == 0) system_calls().fcntl(fd_, F_SETFL, flags_ | O_NONBLOCK);
+    deadline_ = now();
+    deadline_.tv_nsec += GIVE_UP_AFTER_MS * NS_PER_MS;
+    deadline_.tv_sec += deadline_.tv_nsec / NS_PER_S;
+    deadline_.tv_nsec %= NS_PER_S;
+}
+
+SignalWrite::~SignalWrite() {
+    if (flags_ >= 0 && (flags_ & O_NONBLOCK) == 0) system_calls().fcntl(fd_, F_SETFL, flags_);
+}
+
+int SignalWrite::time_left_ms() const {
+    const timespec t = now();
+    const long left = (deadline_.tv_sec - t.tv_sec) * 1000 + (deadline_.tv_nsec - t.tv_nsec) / NS_PER_MS;
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+void SignalWrite::write(std::string_view bytes) {
+    // Without its flags the descriptor could block: nothing is written then.
+    if (flags_ < 0) given_up_ = true;
+    while (!given_up_ && !bytes.empty()) {
+        const ssize_t n = system_calls().write(fd_, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && is_try_again(errno)) {
+            const int wait = time_left_ms();
+            pollfd p{fd_, POLLOUT, 0};
+            if (wait > 0 && system_calls().poll(&p, 1, wait) >= 0) continue;
+            if (wait > 0 && errno == EINTR) continue;
+        }
+        // Refused, or not taken in time: what is left stays unwritten.
+        given_up_ = true;
+    }
+}
+
+}  // namespace zarvell::platform::posix

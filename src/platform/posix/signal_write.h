@@ -1,0 +1,32 @@
+#pragma once
+#include <ctime>
+#include <string_view>
+
+namespace zarvell::platform::posix {
+
+// Writes from a signal handler to a terminal that may take nothing (its
+// reader stopped, its output suspended): the bytes go without blocking, the
+// terminal is waited for while it takes some, and whatever it has not taken
+// within a short while is given up on, so that the handler always ends. The
+// descriptor's own flags are given back afterwards: the shell shares them.
+// Async-signal-safe (fcntl, write, poll and the monotonic clock only).
+class SignalWrite {
+public:
+    explicit SignalWrite(int fd);
+    ~SignalWrite();
+    SignalWrite(const SignalWrite&) = delete;
+    SignalWrite& operator=(const SignalWrite&) = delete;
+
+    void write(std::string_view bytes);
+
+private:
+    // Milliseconds left of the time the terminal is given; 0 once it is up.
+    int time_left_ms() const;
+
+    int fd_;
+    int flags_;
+    bool given_up_ = false;
+    timespec deadline_{};
+};
+
+}  // namespace zarvell::platform::posix

@@ -1,0 +1,58 @@
+// The game writing to a terminal whose reader stopped: the kernel's buffer
+// fills and every write waits. A signal that ends the game must end it all
+// the same, though the bytes that give the screen back cannot be taken.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "support/pty_screen.h"
+#include "support/temp_files.h"
+
+namespace zarvell::testing {
+namespace {
+
+using std::chrono::milliseconds;
+
+// Pumps nothing: true once the process has written for a while and then
+// nothing more for a moment.
+bool stuck_writing(const PtyScreen& s) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    long before = s.bytes_written();
+    while (std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(milliseconds(300));
+        const long now = s.bytes_written();
+        if (now > 0 && now == before) return true;
+        before = now;
+    }
+    return false;
+}
+
+TEST(StuckTerminal, EndingSignalsEndTheGameThoughTheTerminalTakesNothing) {
+    const struct {
+        int signal;
+        int exit_code;  // -1: ended by the signal itself
+    } cases[] = {{SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}, {SIGQUIT, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signal);
+        PtyScreen::Options options;
+        options.cwd = make_temp_dir();
+        std::string rounds;
+        for (int i = 0; i < 3000; ++i) rounds += "1\r";
+        write_file(options.cwd + "/rounds", rounds);
+        // Standard input a file, standard output and error the terminal.
+        options.shell_command = "ulimit -c 0; exec \"$GAME\" <rounds";
+        PtyScreen s(options);
+        ASSERT_TRUE(s.wait_for_text("enter amount of tickets?"));
+        ASSERT_TRUE(stuck_writing(s)) << "the terminal's buffer never filled";
+        kill(s.pid(), c.signal);
+        EXPECT_EQ(s.wait_exit_unread(std::chrono::seconds(20)), c.exit_code);
+        EXPECT_TRUE(s.exited()) << "still running, blocked in a write";
+    }
+}
+
+}  // namespace
+}  // namespace zarvell::testing
