@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "numbers/stored_single.h"
+#include "runtime/stored_single.h"
 
 namespace zarvell {
 

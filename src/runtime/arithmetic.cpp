@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "numbers/stored_single.h"
 #include "runtime/code_site.h"
 #include "runtime/run_time_error.h"
+#include "runtime/stored_single.h"
 
 namespace zarvell {
 
