@@ -1,8 +1,8 @@
 # Cross-compiling for another Debian architecture with Debian's cross compiler
 # (g++-<triplet>), its libraries under /usr/<triplet>. Included by one small
 # toolchain file per architecture, which sets zarvell_cross_triplet,
-# zarvell_cross_processor and zarvell_cross_qemu (the qemu-user program of
-# that processor). Programs built here run under qemu-user, so that ctest and
+# zarvell_cross_processor, zarvell_cross_qemu (the qemu-user program of that
+# processor) and zarvell_cross_debian_arch (Debian's name for it). Programs built here run under qemu-user, so that ctest and
 # the discovery of the tests run them on this machine.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${zarvell_cross_processor})
@@ -18,3 +18,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_CROSSCOMPILING_EMULATOR ${zarvell_cross_qemu} -L /usr/${zarvell_cross_triplet})
+
+# A Debian package made from this build is of the target's architecture,
+# not of the machine that builds it.
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${zarvell_cross_debian_arch})

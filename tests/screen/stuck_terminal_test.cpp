@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "support/pty_screen.h"
+#include "support/run_binary.h"
 #include "support/temp_files.h"
 
 namespace zarvell::testing {
@@ -37,6 +38,9 @@ TEST(StuckTerminal, EndingSignalsEndTheGameThoughTheTerminalTakesNothing) {
         int exit_code;  // -1: ended by the signal itself
     } cases[] = {{SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}, {SIGQUIT, -1}};
     for (const auto& c : cases) {
+        // qemu-user never ends a guest blocked in such a write on a signal
+        // whose default dumps core: qemu's doing, not the game's.
+        if (c.exit_code == -1 && under_qemu()) continue;
         SCOPED_TRACE(c.signal);
         PtyScreen::Options options;
         options.cwd = make_temp_dir();

@@ -1,6 +1,5 @@
 #pragma once
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -78,13 +77,6 @@ inline bool under_qemu() { return launcher() != nullptr; }
 // own, as this machine's loader would refuse the other machine's library on
 // any program on the way (a shell) with a message.
 inline const char* preload_variable() { return under_qemu() ? "ZARVELL_TEST_GUEST_PRELOAD" : "LD_PRELOAD"; }
-
-// Whether this test program runs under an emulator that cannot run a second
-// thread or a forked child of it (ZARVELL_TEST_ONE_THREAD, set by the build
-// for such a target): Debian 12's qemu-i386 hangs both.
-inline bool emulator_runs_one_thread() { return std::getenv("ZARVELL_TEST_ONE_THREAD") != nullptr; }
-#define ZARVELL_SKIP_WITHOUT_SECOND_THREAD() \
-    if (::zarvell::testing::emulator_runs_one_thread()) GTEST_SKIP() << "the emulator runs no second thread or child"
 
 // A program started on its own, detached from any terminal, with a pipe on
 // its standard input and one on its standard output (unless that goes to

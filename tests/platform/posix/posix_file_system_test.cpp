@@ -19,6 +19,7 @@
 
 #include "support/channel_helpers.h"
 #include "support/late_reader.h"
+#include "support/one_thread.h"
 #include "support/run_binary.h"
 #include "support/temp_files.h"
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 
+#include "support/one_thread.h"
+
 namespace zarvell {
 namespace {
 
@@ -51,6 +53,7 @@ TEST(SignalWrite, ATerminalThatTakesNothingIsGivenUpOnAndKeepsItsFlags) {
 
 // A terminal that takes the bytes a little at a time gets all of them.
 TEST(SignalWrite, ATerminalThatTakesSomeGetsEveryByte) {
+    ZARVELL_SKIP_WITHOUT_SECOND_THREAD();
     Pipe p;
     const std::string bytes(20000, 'b');
     std::string got;

@@ -22,6 +22,7 @@
 #include "platform/posix/posix_streams.h"
 #include "platform/posix/write_all.h"
 #include "support/channel_helpers.h"
+#include "support/one_thread.h"
 #include "support/run_binary.h"
 
 namespace zarvell {

@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "support/one_thread.h"
+
 namespace zarvell::platform::posix {
 namespace {
 
@@ -110,6 +112,7 @@ TEST(TerminalModes, ATerminalFoundNotCanonicalHasItsKeysReadAheadAsTyped) {
 // typed text: the end waits for it a little and drops it, and gives up soon
 // on one that never comes.
 TEST(TerminalModes, AnEndDropsTheAnswersTheTerminalStillOwes) {
+    ZARVELL_SKIP_WITHOUT_SECOND_THREAD();
     const struct {
         const char* what;
         bool answered;

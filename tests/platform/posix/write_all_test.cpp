@@ -14,6 +14,7 @@
 
 #include "platform/posix/tty_transport.h"
 #include "support/late_reader.h"
+#include "support/one_thread.h"
 #include "support/run_binary.h"
 
 namespace zarvell {
