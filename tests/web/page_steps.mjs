@@ -80,6 +80,15 @@ export async function until(tab, holds, what, probe = screen) {
   }
 }
 
+// Polls `check` (here, not in the page) until it resolves true.
+export async function eventually(check, what) {
+  const end = Date.now() + CHECK_TIME;
+  while (!await check()) {
+    if (Date.now() > end) assert.fail(what);
+    await sleep(50);
+  }
+}
+
 export function type(tab, bytes) {
   return tab.evaluate((b) => window.zarvell.terminal.input(b, true), bytes);
 }
@@ -123,8 +132,8 @@ export async function playSteps(tab, steps) {
 
 // The address of a fresh folder of the site whose page has the clock fixed
 // (when given) and whatever else `inits` set up before it starts.
-export function gameFolder(site, clock = '', inits = []) {
-  return site.folder([[keepErrors], ...(clock ? [[fixClock, clock]] : []), ...inits]);
+export function gameFolder(site, clock = '', inits = [], files = {}) {
+  return site.folder([[keepErrors], ...(clock ? [[fixClock, clock]] : []), ...inits], files);
 }
 
 // Opens the page at url and waits for the game's first question.
