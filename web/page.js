@@ -298,5 +298,7 @@
     start();
   }
 
+  // The site kept for playing offline (service_worker.js), for this copy's folder.
+  if (navigator.serviceWorker) navigator.serviceWorker.register('service_worker.js').catch(() => {});
   ZarvellStorage.open(FOLDER).then(main);
 })();

@@ -15,12 +15,17 @@ const INIT = 'test-init.js';
 
 export async function startSite(site = SITE) {
   const scripts = new Map();
-  const changed = new Map();  // folder -> { file: bytes, or null for none }
+  const changed = new Map();
+  const unreachable = new Set();  // folders whose requests find no server, as offline  // folder -> { file: bytes, or null for none }
   // A folder's index.html gets its init script in front of every other one.
   const answer = async (path, response) => {
     const match = path.match(/^\/(f\d+)\/(.*)$/);
     if (!match) return false;
     const [, folder, rest] = match;
+    if (unreachable.has(folder)) {
+      response.socket.destroy();
+      return true;
+    }
     const own = changed.get(folder) || {};
     if (rest in own) {
       if (own[rest] === null) response.writeHead(404).end();
@@ -49,10 +54,14 @@ export async function startSite(site = SITE) {
     // (null: missing).
     folder(inits = [], files = {}) {
       const name = `f${++folders}`;
-      changed.set(name, files);
+      changed.set(name, { ...files });
       scripts.set(name, inits.map(([fn, arg]) => `(${fn})(${JSON.stringify(arg)});`).join('\n'));
       return `${url}${name}/`;
     },
+    // From now on the folder at `address` serves `bytes` as its file `name`.
+    replace(address, name, bytes) { changed.get(new URL(address).pathname.split('/')[1])[name] = bytes; },
+    // From now on the folder at `address` is out of reach, as when offline.
+    cutOff(address) { unreachable.add(new URL(address).pathname.split('/')[1]); },
     close: () => server.close(),
   };
 }
