@@ -3,6 +3,7 @@
 // the editor stays on the screen, hands over at most 255 characters, shows
 // on the screen exactly the line it returns, and writes exactly that line to
 // a redirected standard output.
+// Longest input: 1024 bytes.
 #include <algorithm>
 #include <cstdint>
 #include <string>

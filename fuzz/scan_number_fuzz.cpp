@@ -1,6 +1,7 @@
 // Reads a typed line field by field as number entry does, and stores each
 // field in a Single. Checks what the reader says of itself, and compares a
 // plain decimal's value with the C library's reading of the same digits.
+// Longest input: 128 bytes.
 #include <algorithm>
 #include <bit>
 #include <cctype>

@@ -100,7 +100,8 @@ TEST(LineEditorStdin, TheLineFeedBehindACarriageReturnIsIgnoredOnTheNextLine) {
 TEST(LineEditorStdin, ABreakFromOutsideIsTheBreak) {
     Session s({.keyboard = false, .screen = false});
     s.p.streams.in = "12\r";
-    s.p.streams.break_before = 2;
+    // Before the third byte.
+    s.p.streams.failures.fail(fakes::StreamCall::read_stdin, 3, {});
     EXPECT_THROW(s.editor->edit_line(), BreakKey);
 }
 

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "channel_helpers.h"
 #include "fakes/fake_file_system.h"
+#include "support/channel_helpers.h"
 
 namespace zarvell {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "channel_helpers.h"
 #include "fakes/fake_file_system.h"
+#include "support/channel_helpers.h"
 
 namespace zarvell {
 namespace {

@@ -135,7 +135,8 @@ TEST(LostOutput, EveryEndSaysItOnceAndNoneIsASuccess) {
             e.start(false);
             e.console.print_text("LOTTERY", true);
             if (losing) {
-                e.p.streams.fail_writes = 2;
+                for (const int nth : {1, 2})
+                    e.p.streams.failures.fail(fakes::StreamCall::write_stdout, nth, {});
                 e.console.print_text("you have", true);  // the text, then its line end
             }
             e.console.print_text("game over", true);

@@ -82,6 +82,11 @@ std::string wine_clock_calls(const std::string& shim) {
 
 bool under_wine() { return wine_exe() != nullptr; }
 
+std::vector<std::string> wine_clock_env(const std::string& shim) {
+    // Wine's local time is the shim's time of day in any zone.
+    return {"TZ=UTC", "ZARVELL_TEST_CLOCK_CALLS=" + wine_clock_calls(shim)};
+}
+
 StartedProgram start_program(const RunOptions& options, const std::string& cwd) {
     // Everything the child needs is made before the fork.
     std::vector<std::string> words{options.program.empty() ? std::string(ZARVELL_BINARY) : options.program};

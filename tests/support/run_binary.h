@@ -59,6 +59,9 @@ RunResult run_binary(const std::string& input, const RunOptions& options = {});
 
 // Whether the game under test runs under Wine.
 bool under_wine();
+// The environment that gives a program under Wine the clock shim's times:
+// "NAME=value" entries beside LD_PRELOAD=shim.
+std::vector<std::string> wine_clock_env(const std::string& shim);
 
 // A program started on its own, detached from any terminal, with a pipe on
 // its standard input and one on its standard output (unless that goes to

@@ -45,8 +45,35 @@ function screen() {
     for (let c = 0; c < terminal.cols; ++c) cells += line.getCell(c).isInverse() ? 'r' : '.';
     reverse.push(cells);
   }
+  // The cursor's visibility and shape as the terminal's own state holds them
+  // (xterm.js keeps no public account of what the program asked for).
+  const { coreService } = terminal._core;
   return { rows, reverse, cursor: [buffer.cursorY + 1, buffer.cursorX + 1], exitCode: window.zarvell.state.exitCode,
-           bells: window.bells };
+           bells: window.bells, cursorShown: !coreService.isCursorHidden,
+           cursorStyle: coreService.decPrivateModes.cursorStyle ?? terminal.options.cursorStyle };
+}
+
+// An init script: the page's terminal shows `text` ahead of the game's first
+// output, as a shell leaves its screen before the game starts.
+function writeBefore(text) {
+  let create;
+  Object.defineProperty(window, 'createZarvell', {
+    configurable: true,
+    get: () => create && ((options) => {
+      window.zarvell.terminal.write(text);
+      return create(options);
+    }),
+    set: (made) => { create = made; },
+  });
+}
+
+// "R C", or the cursor hidden, shown, underline or block.
+function cursorHolds(a) {
+  if (a === 'hidden') return (s) => !s.cursorShown;
+  if (a === 'shown') return (s) => s.cursorShown;
+  if (a === 'underline' || a === 'block') return (s) => s.cursorShown && s.cursorStyle === a;
+  const [r, c] = a.split(' ').map(Number);
+  return (s) => s.cursor[0] === r && s.cursor[1] === c;
 }
 
 // Polls the screen until `holds` says yes; fails with what it showed last.
@@ -77,10 +104,7 @@ const STEPS = {
     const [, n, pattern] = a.match(/^(\d+) (.*)$/);
     return until(page, (s) => new RegExp(pattern).test(s.rows[n - 1]), `row ${n} does not match ${pattern}`);
   },
-  cursor: (page, a) => {
-    const [r, c] = a.split(' ').map(Number);
-    return until(page, (s) => s.cursor[0] === r && s.cursor[1] === c, `the cursor is not at ${r},${c}`);
-  },
+  cursor: (page, a) => until(page, cursorHolds(a), `the cursor is not ${a}`),
   style: (page, a) => {
     const [, n, cells] = a.match(/^(\d+) (.*)$/);
     return until(page, (s) => s.reverse[n - 1].slice(0, cells.length) === cells, `row ${n}'s cells are not ${cells}`);
@@ -90,10 +114,12 @@ const STEPS = {
   exit: (page, a) => until(page, (s) => s.exitCode === Number(a), `no end with exit code ${a}`),
 };
 
-// Plays `body` on a page of its own storage, from its first question.
-async function withGame(clock, body) {
+// Plays `body` on a page of its own storage, from its first question; the
+// terminal shows `before` ahead of the game.
+async function withGame(clock, body, before = '') {
   const context = await browser.newContext();
   if (clock) await context.addInitScript(fixClock, clock);
+  if (before) await context.addInitScript(writeBefore, before);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
@@ -137,13 +163,13 @@ async function reloadGame(page) {
 const CASES = readScreenCases(join(ROOT, 'tests', 'screen', 'cases'));
 
 for (const c of CASES) {
-  test(`screen case ${c.name}`, () => withGame(c.clock, async (page) => {
+  test(`screen case ${c.name}`, { skip: c.skipped.has('page') }, () => withGame(c.clock, async (page) => {
     if (c.storageRefused) {
       // As on a disk before the game starts: the name is a folder's.
       await refuseStorage(page);
       await reloadGame(page);
     }
-    for (const step of c.steps) {
+    for (const step of c.steps.filter((s) => s.except !== 'page')) {
       const play = STEPS[step.verb];
       assert.ok(play, `line ${step.line}: unknown step ${step.verb}`);
       try {
@@ -153,7 +179,7 @@ for (const c of CASES) {
         throw error;
       }
     }
-  }));
+  }, c.before));
 }
 
 // The worked round lost: its ticket file holds these bytes from offset 3 on.

@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <string>
 
-#include "files/channel_helpers.h"
+#include "support/channel_helpers.h"
 #include "support/late_reader.h"
 #include "support/run_binary.h"
 #include "support/temp_files.h"

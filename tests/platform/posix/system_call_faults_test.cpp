@@ -17,12 +17,12 @@
 
 #include "console/console.h"
 #include "fakes/fake_display.h"
-#include "files/channel_helpers.h"
 #include "platform/posix/faulty_system_calls.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_streams.h"
 #include "platform/posix/tty_transport.h"
 #include "platform/posix/write_all.h"
+#include "support/channel_helpers.h"
 #include "support/run_binary.h"
 
 namespace zarvell {

@@ -16,10 +16,11 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "e2e/reported_error.h"
+#include "e2e/posix/reported_error.h"
 #include "support/run_binary.h"
 
 namespace zarvell {
@@ -78,6 +79,8 @@ const Condition CONDITIONS[] = {
     {"read-only file system, ticket file there", "old", read_only_folder, "Permission denied"},
 };
 
+void PrintTo(const Condition& c, std::ostream* os) { *os << c.name; }
+
 class SystemCondition : public ::testing::TestWithParam<Condition> {};
 
 TEST_P(SystemCondition, GivesTheReportOfItsKind) {
@@ -98,8 +101,14 @@ TEST_P(SystemCondition, GivesTheReportOfItsKind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SystemCondition, ::testing::ValuesIn(CONDITIONS), [](const auto& test) {
+    // "read-only file system" reads ReadOnlyFileSystem.
     std::string name;
-    for (const char ch : std::string(test.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    bool word_start = true;
+    for (const char ch : std::string(test.param.name)) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c)) name += static_cast<char>(word_start ? std::toupper(c) : c);
+        word_start = !std::isalnum(c);
+    }
     return name;
 });
 
