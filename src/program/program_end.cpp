@@ -1,9 +1,7 @@
 #include "program/program_end.h"
 
 #include <string>
-#include <vector>
 
-#include "platform/bytes.h"
 #include "runtime/error_report.h"
 #include "runtime/line_break.h"
 #include "runtime/message_table.h"
@@ -19,29 +17,10 @@ constexpr int HANG_UP_EXIT_CODE = 129;
 ProgramEnder::ProgramEnder(Console& console, ChannelTable& channels, platform::Platform platform)
     : console_(console), channels_(channels), platform_(platform) {}
 
-void ProgramEnder::write_system_text(std::string_view text) {
-    if (console_.output_redirected()) {
-        // Nothing is checked: the program is ending, and what is lost is lost.
-        platform_.streams.write_stdout(platform::bytes_of(text));
-        return;
-    }
-    // On the screen the text goes through the console, so that its record of
-    // the cursor stays true and the bottom row is kept out of it.
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t brk = text.find(LINE_BREAK, start);
-        const std::string_view part = text.substr(start, brk == std::string_view::npos ? std::string_view::npos : brk - start);
-        console_.put_text_to_screen(platform::bytes_of(part));
-        if (brk == std::string_view::npos) break;
-        console_.put_char_to_screen(CR);
-        start = brk + LINE_BREAK.size();
-    }
-}
-
 void ProgramEnder::report(const RunTimeError& error) {
     exit_code_ = ERROR_EXIT_CODE;
     reported_ = true;
-    write_system_text(report_text(error));
+    console_.write_system_text(report_text(error));
 }
 
 int ProgramEnder::end_with_code(int exit_code) {
@@ -56,7 +35,7 @@ int ProgramEnder::end_on_error(const RunTimeError& error) {
 
 int ProgramEnder::end_on_break() {
     platform_.keyboard.flush_keys();
-    write_system_text(message_text(REPORT_TEXTS, TEXT_BREAK));
+    console_.write_system_text(message_text(REPORT_TEXTS, TEXT_BREAK));
     return end_sequence(true);
 }
 
@@ -76,13 +55,13 @@ void ProgramEnder::close_channels_reporting_failures() {
 }
 
 void ProgramEnder::await_key() {
-    write_system_text(LINE_BREAK);
-    write_system_text(message_text(REPORT_TEXTS, TEXT_HIT_ANY_KEY));
+    console_.write_system_text(LINE_BREAK);
+    console_.write_system_text(message_text(REPORT_TEXTS, TEXT_HIT_ANY_KEY));
     platform_.process.pause();
     platform_.keyboard.flush_keys();
     platform_.keyboard.read_key();  // the raw terminal does not echo it
     platform_.keyboard.flush_keys();
-    write_system_text(LINE_BREAK);
+    console_.write_system_text(LINE_BREAK);
 }
 
 int ProgramEnder::end_sequence(bool reported) {

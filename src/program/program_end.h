@@ -1,6 +1,4 @@
 #pragma once
-#include <string_view>
-
 #include "console/console.h"
 #include "files/channel_table.h"
 #include "platform/platform.h"
@@ -32,9 +30,6 @@ public:
     // The keyboard is gone: 128 + SIGHUP, as when the terminal's hang-up
     // signal ends the program.
     int end_on_hang_up();
-
-    // Writes a text as the operating system's console output does.
-    void write_system_text(std::string_view text);
 
 private:
     void report(const RunTimeError& error);

@@ -7,6 +7,7 @@
 
 #include "fakes/fake_platform.h"
 #include "runtime/run_time_error.h"
+#include "support/error_number_printer.h"
 
 namespace zarvell {
 namespace {
@@ -105,10 +106,10 @@ TEST_F(StreamConsole, ARefusedWriteLosesTheCharactersAndTheColumnStillAdvances) 
 
 struct FaultCase {
     platform::Reason fault;
-    int error;
+    ErrorNumber error;
 };
 
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << "error " << c.error; }
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << "error " << ::testing::PrintToString(c.error); }
 
 class StreamFault : public StreamConsole, public ::testing::WithParamInterface<FaultCase> {};
 
@@ -123,13 +124,13 @@ TEST_P(StreamFault, ADeviceFaultRaisesItsError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, StreamFault,
-                         ::testing::Values(FaultCase{platform::Reason::write_fault, 25},
-                                           FaultCase{platform::Reason::write_protected, 70},
-                                           FaultCase{platform::Reason::drive_not_ready, 71},
-                                           FaultCase{platform::Reason::out_of_paper, 27},
-                                           FaultCase{platform::Reason::device_not_ready, 24},
-                                           FaultCase{platform::Reason::device_fault, 57}),
-                         [](const auto& test) { return "Error" + std::to_string(test.param.error); });
+                         ::testing::Values(FaultCase{platform::Reason::write_fault, ErrorNumber::device_fault},
+                                           FaultCase{platform::Reason::write_protected, ErrorNumber::permission_denied},
+                                           FaultCase{platform::Reason::drive_not_ready, ErrorNumber::disk_not_ready},
+                                           FaultCase{platform::Reason::out_of_paper, ErrorNumber::out_of_paper},
+                                           FaultCase{platform::Reason::device_not_ready, ErrorNumber::device_timeout},
+                                           FaultCase{platform::Reason::device_fault, ErrorNumber::device_io_error}),
+                         [](const auto& test) { return "Error" + std::to_string(number_of(test.param.error)); });
 
 TEST_F(ScreenConsole, TextGoesAtTheCursorAndTheLineEndAdvances) {
     console.print_text("zarvell", true);

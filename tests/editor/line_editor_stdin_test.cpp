@@ -54,7 +54,7 @@ TEST(LineEditorStdin, EachInputGivesItsLine) {
                     s.editor->edit_line();
                     ADD_FAILURE() << "no error";
                 } catch (const RunTimeError& e) {
-                    EXPECT_EQ(e.code, 62);
+                    EXPECT_EQ(e.code, error_code(ErrorNumber::input_past_end_of_file));
                 }
                 EXPECT_EQ(s.p.streams.out, "");
                 break;

@@ -39,7 +39,7 @@ TEST_F(Ends, TheNormalEndWritesNothingAwaitsNothingAndClosesEveryChannel) {
 
 TEST_F(Ends, AReportedErrorOnRedirectedStreamsGoesToStdoutWithoutAKeyWait) {
     start(false);
-    EXPECT_EQ(ender.end_on_error(RunTimeError{62, 0x10002}), 255);
+    EXPECT_EQ(ender.end_on_error(RunTimeError{error_code(ErrorNumber::input_past_end_of_file), 0x10002}), 255);
     EXPECT_EQ(p.streams.out, "\r\nInput past end of file in module ZARVELL  at address 0001:0002\r\n");
     EXPECT_EQ(p.keyboard.reads, 0);
 }
@@ -49,7 +49,7 @@ TEST_F(Ends, AReportedErrorOnTheConsoleWaitsForAKey) {
     console.print_text("enter amount of tickets? ", false);
     p.keyboard.paste("typed ahead");
     p.keyboard.type("k");
-    EXPECT_EQ(ender.end_on_error(RunTimeError{75, 0}), 255);
+    EXPECT_EQ(ender.end_on_error(RunTimeError{error_code(ErrorNumber::path_file_access_error), 0}), 255);
     EXPECT_EQ(p.display.row_trimmed(1), "enter amount of tickets?");
     EXPECT_EQ(p.display.row_trimmed(2), "Path/File access error in module ZARVELL  at address 0000:0000");
     EXPECT_EQ(p.display.row_trimmed(3), "");
@@ -125,7 +125,7 @@ TEST(LostOutput, EveryEndSaysItOnceAndNoneIsASuccess) {
     } cases[] = {
         {"normal", [](ProgramEnder& e) { return e.end_with_code(0); }, 0, LOST_OUTPUT_EXIT_CODE},
         {"break", [](ProgramEnder& e) { return e.end_on_break(); }, 0, LOST_OUTPUT_EXIT_CODE},
-        {"error", [](ProgramEnder& e) { return e.end_on_error(RunTimeError{61, 0}); }, 255, 255},
+        {"error", [](ProgramEnder& e) { return e.end_on_error(RunTimeError{error_code(ErrorNumber::disk_full), 0}); }, 255, 255},
         {"hang-up", [](ProgramEnder& e) { return e.end_on_hang_up(); }, 129, 129},
     };
     for (const auto& c : cases) {
