@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/reason.h"
+
 namespace zarvell::platform {
 
 // Rows and columns are 1-based, as the console counts them.
@@ -47,6 +49,10 @@ public:
     }
     virtual void bell() = 0;
     virtual void flush() = 0;
+    // A fault of the device that kept the screen from showing what it was
+    // told, reported once: `Reason::ok` when there was none since the last
+    // call. A display that cannot tell never reports one.
+    virtual Reason fault() { return Reason::ok; }
 };
 
 }  // namespace zarvell::platform

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display.h"
@@ -26,6 +27,8 @@ public:
         drawn_ = true;
     }
     void flush() override;
+    // The fault set in `fault_to_report`, once.
+    platform::Reason fault() override { return std::exchange(fault_to_report, platform::Reason::ok); }
 
     // Row text, 1-based, with trailing blanks kept.
     std::string row(int r) const;
@@ -49,6 +52,7 @@ public:
     int scrolls = 0;       // scroll_up calls
     int chars_put = 0;     // characters put in all
     std::vector<std::pair<int, int>> scroll_bands;
+    platform::Reason fault_to_report = platform::Reason::ok;
 
 private:
     int columns_;
