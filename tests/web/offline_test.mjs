@@ -65,10 +65,15 @@ inEveryEngine((here) => {
       });
       assert.deepEqual((await caches(tab)).sort(), [old, `${old}-next`].sort());
       await tab.close();
-      tab = await openGame(here.engine, address);
-      await until(tab, (names) => names.length === 1, 'the old cache stayed', () => self.caches.keys()
-        .then((names) => names.filter((n) => n.includes(location.pathname))));
-      assert.deepEqual(await caches(tab), [`${old}-next`]);
+      // Seen from a page of another folder, outside the worker's reach.
+      tab = await openGame(here.engine, gameFolder(here.site));
+      await until(tab, (state) => state === 'active', 'the new worker still waits', (scope) =>
+        navigator.serviceWorker.getRegistration(scope).then((r) => (r.waiting || r.installing ? 'waiting' : 'active')),
+      address);
+      // The old cache goes as the new worker starts.
+      const left = await until(tab, (names) => names.length === 1, 'the old cache stayed', async (scope) =>
+        (await self.caches.keys()).filter((n) => n.includes(scope)), address);
+      assert.deepEqual(left, [`${old}-next`]);
     } finally {
       await tab.close();
     }

@@ -66,11 +66,12 @@ function cursorHolds(a) {
   return (s) => s.cursor[0] === r && s.cursor[1] === c;
 }
 
-// Polls `probe` in the page until `holds` says yes; fails with the screen.
-export async function until(tab, holds, what, probe = screen) {
+// Polls `probe` (with `arg`) in the page until `holds` says yes; fails with
+// the screen.
+export async function until(tab, holds, what, probe = screen, arg = undefined) {
   const end = Date.now() + CHECK_TIME;
   for (;;) {
-    const shown = await tab.evaluate(probe).catch(() => null);
+    const shown = await tab.evaluate(probe, arg).catch(() => null);
     if (shown && holds(shown)) return shown;
     if (Date.now() > end) {
       const rows = shown && shown.rows ? shown.rows.join('\n') : JSON.stringify(shown);
