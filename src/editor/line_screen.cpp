@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <span>
 
-#include "console/function_key_line.h"
 #include "platform/bytes.h"
 
 namespace zarvell {
@@ -104,9 +103,26 @@ void LineScreen::bell() {
 
 void LineScreen::show_key_line(bool shown) {
     if (quiet_) return;
-    platform::Display& display = console_.display();
-    draw_function_key_line(display, console_.screen_rows(), console_.line_width(), shown);
-    display.set_cursor({console_.cursor_row(), console_.cursor_column()});
+    console_.show_key_line(shown);
+}
+
+void LineScreen::follow_screen_change(const LineBuffer& line) {
+    if (quiet_) return;
+    const platform::ScreenChange change = console_.follow_screen_change();
+    if (change == platform::ScreenChange::none) return;
+    int first = 0;
+    if (change == platform::ScreenChange::resized) {
+        // From the line's start, as far as it is still on the screen; the
+        // part above the top row stays unseen.
+        const int width = console_.line_width();
+        const int start = (console_.cursor_row() - 1) * width + console_.cursor_column() - 1 - at_;
+        first = std::max(0, -start);
+        const int from = std::max(0, start);
+        console_.move_cursor(from / width + 1, from % width + 1);
+    }
+    at_ = first;
+    write(line.text(), first, line.length());
+    follow(line);
 }
 
 void LineScreen::write_out(const LineBuffer& line, bool keyboard_input) {

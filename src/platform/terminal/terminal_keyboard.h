@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_input.h"
@@ -13,7 +14,9 @@ namespace zarvell::platform::terminal {
 class TerminalKeyboard : public Keyboard {
 public:
     // erase: the terminal's erase character, which its Backspace key sends.
-    TerminalKeyboard(TerminalTransport& device, TerminalInput& input, std::uint8_t erase);
+    // screen: the display on the same terminal, whose changes end a wait.
+    TerminalKeyboard(TerminalTransport& device, TerminalInput& input, std::uint8_t erase,
+                     Display* screen = nullptr);
 
     bool key_waiting() override;
     KeyRead read_key() override;
@@ -26,6 +29,7 @@ private:
     TerminalTransport& device_;
     TerminalInput& input_;
     KeyDecoder decoder_;
+    Display* screen_;
     bool gone_ = false;
 };
 

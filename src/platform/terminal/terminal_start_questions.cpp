@@ -1,6 +1,6 @@
-// The questions the display asks the terminal at start: where its cursor
+// The questions the display asks the terminal: at start, where its cursor
 // stands, what kind of terminal it is, the cursor's shape, and whether it
-// reads UTF-8.
+// reads UTF-8; after a change of the screen, where its cursor stands now.
 #include "platform/terminal/terminal_display.h"
 
 #include <algorithm>
@@ -55,7 +55,10 @@ CellPosition TerminalDisplay::ask_start_cursor() {
         pending_ += ecma48::ASK_CURSOR_SHAPE;
         input_.expect_shape_report();
     }
-    const CellPosition start{std::clamp(at->row, 1, rows_), std::clamp(at->column, 1, columns_)};
+    answers_ = true;
+    // Above the rows of a tall terminal's display, the output starts on its
+    // first row.
+    const CellPosition start{std::clamp(at->row - row_offset_, 1, rows_), std::clamp(at->column, 1, columns_)};
     utf8_ = probe_utf8(start);
     found_shape_ = input_.shape_report().value_or(ecma48::TERMINAL_SHAPE);
     shape_ = wanted_shape_ = found_shape_;
@@ -95,7 +98,56 @@ bool TerminalDisplay::probe_utf8(CellPosition at) {
     at_.reset();  // the main screen has its own cursor
     move_to(at);
     flush();
-    return after && after->row == probe.row && after->column == probe.column + 1;
+    return after && after->row == probe.row + row_offset_ && after->column == probe.column + 1;
+}
+
+// Asked where the cursor stands, without moving it there first.
+std::optional<CellPosition> TerminalDisplay::ask_cursor_where_it_is() {
+    AnswerMode mode(device_);
+    input_.expect_position_report();
+    pending_ += ecma48::ASK_CURSOR_POSITION;
+    device_.write(pending_);
+    pending_.clear();
+    shown_from_ = 0;
+    drawn_while_shown_ = 0;
+    note_for_signals();
+    return input_.await_position_report(ANSWER_WAIT_MS);
+}
+
+ChangedScreen TerminalDisplay::take_screen_change() {
+    const bool resized = notes_.resizes() != resizes_seen_;
+    const bool resumed = notes_.resumes() != resumes_seen_;
+    resizes_seen_ = notes_.resizes();
+    resumes_seen_ = notes_.resumes();
+    if (!resized && !resumed) return {};
+    const std::optional<CellPosition> was = wanted_at_;
+    const int old_offset = row_offset_;
+    take_size();
+    at_.reset();
+    const CellPosition cursor = cursor_after_change(resumed, old_offset);
+    if (resumed) {
+        // Where nothing was written meanwhile, the output goes on in place.
+        const bool in_place = !resized && was && was->row == cursor.row && was->column == cursor.column;
+        return {in_place ? ScreenChange::none : ScreenChange::taken_back, cursor};
+    }
+    // The text, the key line with it, moved as far as the cursor did.
+    forget_owned_row(was ? cursor.row - was->row : 0);
+    return {ScreenChange::resized, cursor};
+}
+
+// The terminal tells where the cursor went; one that cannot tell keeps it on
+// its row where that still is, else brings it to the bottom, as a terminal
+// does when it shrinks. After a stop the other program's output is taken to
+// end on the bottom row.
+CellPosition TerminalDisplay::cursor_after_change(bool resumed, int old_offset) {
+    const int terminal_rows = rows_ + row_offset_;
+    CellPosition terminal{terminal_rows, 1};
+    if (const std::optional<CellPosition> at = answers_ ? ask_cursor_where_it_is() : std::nullopt) {
+        terminal = *at;
+    } else if (!resumed && wanted_at_) {
+        terminal = {std::min(wanted_at_->row + old_offset, terminal_rows), wanted_at_->column};
+    }
+    return {std::clamp(terminal.row - row_offset_, 1, rows_), std::max(terminal.column, 1)};
 }
 
 }  // namespace zarvell::platform::terminal

@@ -47,7 +47,8 @@ public:
     void note_cursor(bool hidden, int shape) override { cursor_notes.push_back({hidden, shape}); }
     void note_hand_back(std::string_view bytes) override { hand_back = bytes; }
     void note_take_back(std::string_view bytes) override { take_back = bytes; }
-    bool take_resumed() override { return false; }
+    int resumes() override { return resume_count; }
+    int resizes() override { return resize_count; }
     void note_answers_outstanding(int count) override { outstanding = count; }
 
     std::string written() const {
@@ -75,6 +76,8 @@ public:
     int discards = 0;
     int outstanding = 0;
     std::vector<int> outstanding_at_reads;
+    int resume_count = 0;
+    int resize_count = 0;
 };
 
 const std::string DCS_START = "\x1bP";
@@ -310,29 +313,21 @@ TEST(TerminalOverTransport, EachEditWritesOnlyWhatChangedAndMovesTheCursorOnlyWh
     }
 }
 
-struct ResumingTransport : ScriptedTransport {
-    using ScriptedTransport::ScriptedTransport;
-    bool take_resumed() override { return std::exchange(resumed, false); }
-    bool resumed = false;
-};
-
 TEST(TerminalOverTransport, AfterAStopTheCursorIsPlacedAgainBeforeAnythingIsWritten) {
-    ResumingTransport device(TerminalSize{40, 10});
-    TerminalInput input{device};
-    TerminalDisplay display{device, input, &device};
+    Terminal t;
     const std::uint8_t a[] = {'a'};
-    display.put_run({2, 5}, a, CellStyle::normal);
-    display.flush();
-    device.resumed = true;  // whoever had the terminal meanwhile moved its cursor
-    display.put_run({2, 6}, a, CellStyle::normal);
-    display.flush();
-    EXPECT_EQ(device.writes.back(), "\x1b[2;6Ha");
+    t.display.put_run({2, 5}, a, CellStyle::normal);
+    t.display.flush();
+    ++t.device.resume_count;  // whoever had the terminal meanwhile moved its cursor
+    t.display.put_run({2, 6}, a, CellStyle::normal);
+    t.display.flush();
+    EXPECT_EQ(t.device.writes.back(), "\x1b[2;6Ha");
 }
 
-// What a stop clears and the shell moves meanwhile, the continue shows again:
-// the owned row as it was drawn, in the default colours, and the cursor where
-// the program has it.
-TEST(TerminalOverTransport, AfterAStopTheOwnedRowIsDrawnAgainAndTheCursorPutBack) {
+// What a stop clears and the shell writes over meanwhile, the continue shows
+// again: the owned row as it was drawn, in the default colours. The cursor
+// stays where the shell left it, below its lines, for the output to go on.
+TEST(TerminalOverTransport, AfterAStopTheOwnedRowIsDrawnAgainAndTheCursorLeftWhereTheShellLeftIt) {
     Terminal t;
     const std::uint8_t label[] = {'1'};
     const std::uint8_t field[] = {' ', ' '};
@@ -345,12 +340,12 @@ TEST(TerminalOverTransport, AfterAStopTheOwnedRowIsDrawnAgainAndTheCursorPutBack
     t.display.set_cursor({3, 5});
     t.display.show_cursor(CursorShape::underline);
     t.display.flush();
-    EXPECT_EQ(t.device.take_back, "\x1b[0m\x1b[10;1H1\x1b[7m  \x1b[27m \x1b[10;9H1\x1b[3;5H");
+    EXPECT_EQ(t.device.take_back, "\x1b[0m\x1b" "7\x1b[10;1H1\x1b[7m  \x1b[27m \x1b[10;9H1\x1b" "8");
     t.display.own_row(10, false);
     t.display.put_run({10, 1}, field, CellStyle::normal);
     t.display.set_cursor({3, 6});
     t.display.flush();
-    EXPECT_EQ(t.device.take_back, "\x1b[0m\x1b[3;6H");
+    EXPECT_EQ(t.device.take_back, "\x1b[0m");
 }
 
 // The shape is asked together with the probe's position and answered first,
