@@ -26,6 +26,12 @@ public:
         drawn_ = true;
     }
     void flush() override;
+    bool screen_changed() override { return change_.change != platform::ScreenChange::none; }
+    platform::ChangedScreen take_screen_change() override;
+
+    // The screen changes under the program: the next take gives this change,
+    // the display then has `rows` rows (the grid kept from its top).
+    void change_screen(platform::ChangedScreen change, int rows);
 
     // Row text, 1-based, with trailing blanks kept.
     std::string row(int r) const;
@@ -62,6 +68,8 @@ private:
     platform::CellPosition flushed_cursor_;
     bool flushed_visible_ = true;
     platform::CursorShape flushed_shape_ = platform::CursorShape::underline;
+    platform::ChangedScreen change_;
+    int changed_rows_ = 0;
     std::vector<std::string> cells_;
     std::vector<std::vector<platform::CellStyle>> styles_;
 };

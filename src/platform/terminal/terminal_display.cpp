@@ -100,6 +100,7 @@ void TerminalDisplay::put_run(CellPosition at, std::span<const std::uint8_t> cha
     // run on into the next row.
     if (at.column > columns_) return;
     chars = chars.first(std::min(chars.size(), static_cast<std::size_t>(columns_ - at.column + 1)));
+    if (encoding_unknown_ && chars.size() >= 2 && at.column <= columns_ - 2) find_encoding(at);
     begin_drawing();
     move_to(at);
     const std::size_t run_from = pending_.size();

@@ -51,6 +51,9 @@ public:
     ChangedScreen take_screen_change() override;
 
     bool utf8() const { return utf8_; }
+    // Keys are about to be decoded: the encoding is found out now, if the
+    // output has not found it yet.
+    void find_encoding_before_keys();
 
 private:
     // Drawing (terminal_display.cpp).
@@ -67,6 +70,9 @@ private:
     CellPosition ask_start_cursor();
     std::optional<CellPosition> ask_cursor();
     std::optional<CellPosition> ask_cursor_where_it_is();
+    std::optional<CellPosition> asked_where_cursor_is();
+    void find_encoding(std::optional<CellPosition> drawn_over);
+    bool probe_utf8_drawn_over(CellPosition at);
     bool probe_utf8(CellPosition at);
     CellPosition cursor_after_change(bool resumed, int old_offset);
     // What is given back at an end and taken again after a stop
@@ -87,6 +93,8 @@ private:
     int row_offset_ = 0;
     // The terminal answered at start, so it may be asked again.
     bool answers_ = false;
+    // It answered, and whether it reads UTF-8 is still to be found out.
+    bool encoding_unknown_ = false;
     // The resumes and resizes seen: by the cursor's tracking, and by the
     // change last taken.
     int resumes_moved_ = 0;

@@ -10,8 +10,8 @@ constexpr int SEQUENCE_WAIT_MS = 100;
 }  // namespace
 
 TerminalKeyboard::TerminalKeyboard(TerminalTransport& device, TerminalInput& input, std::uint8_t erase,
-                                   Display* screen)
-    : device_(device), input_(input), decoder_(erase), screen_(screen) {}
+                                   TerminalDisplay* display)
+    : device_(device), input_(input), decoder_(erase), display_(display) {}
 
 bool TerminalKeyboard::decode_kept_bytes() {
     decoder_.set_utf8(input_.utf8());
@@ -30,7 +30,8 @@ KeyRead TerminalKeyboard::read_key() {
     for (;;) {
         if (device_.take_break_request()) return {KeyStatus::brk, {}};
         // The signal of the change ends the wait for input, as a break does.
-        if (screen_ != nullptr && screen_->screen_changed()) return {KeyStatus::screen_changed, {}};
+        if (display_ != nullptr && display_->screen_changed()) return {KeyStatus::screen_changed, {}};
+        if (display_ != nullptr && !input_.empty()) display_->find_encoding_before_keys();
         if (decode_kept_bytes()) return {KeyStatus::key, decoder_.take_key()};
         if (gone_) {
             if (!decoder_.incomplete()) return {KeyStatus::gone, {}};

@@ -42,29 +42,42 @@ CellPosition TerminalDisplay::ask_start_cursor() {
     const CellPosition fallback{rows_, 1};
     if (!device_.can_ask()) return fallback;
     AnswerMode mode(device_);
-    // The kind of terminal is asked with the position, and the shape with
-    // the probe's position, each answered first or not at all, so a terminal
-    // that cannot tell costs no wait of its own. GNU screen hands the text of
-    // a device control string to the terminal it runs in, where the shape's
-    // question would show as text: it is not asked there.
+    // The kind of terminal is asked with the position, answered first or
+    // not at all, so a terminal that cannot tell costs no wait of its own.
     pending_ += ecma48::ASK_TERMINAL_KIND;
     input_.expect_kind_report();
     const std::optional<CellPosition> at = ask_cursor();
     if (!at) return fallback;
+    answers_ = true;
+    encoding_unknown_ = true;
+    // Above the rows of a tall terminal's display, the output starts on its
+    // first row.
+    return {std::clamp(at->row - row_offset_, 1, rows_), std::clamp(at->column, 1, columns_)};
+}
+
+// The encoding is found out where the output is about to draw two cells
+// (drawn_over), so that whatever the probe leaves there is drawn over at
+// once, alternate screen or not; failing that, before the first key is
+// decoded, on the alternate screen. The shape is asked with the probe's
+// position, answered first or not at all. GNU screen hands the text of a
+// device control string to the terminal it runs in, where the shape's
+// question would show as text: it is not asked there.
+void TerminalDisplay::find_encoding(std::optional<CellPosition> drawn_over) {
+    if (!encoding_unknown_) return;
+    encoding_unknown_ = false;
+    AnswerMode mode(device_);
     if (input_.kind_report() != ecma48::GNU_SCREEN_KIND) {
         pending_ += ecma48::ASK_CURSOR_SHAPE;
         input_.expect_shape_report();
     }
-    answers_ = true;
-    // Above the rows of a tall terminal's display, the output starts on its
-    // first row.
-    const CellPosition start{std::clamp(at->row - row_offset_, 1, rows_), std::clamp(at->column, 1, columns_)};
-    utf8_ = probe_utf8(start);
-    found_shape_ = input_.shape_report().value_or(ecma48::TERMINAL_SHAPE);
-    shape_ = wanted_shape_ = found_shape_;
+    utf8_ = drawn_over ? probe_utf8_drawn_over(*drawn_over) : probe_utf8(wanted_at_.value_or(start_.value_or(CellPosition{})));
     input_.set_utf8(utf8_);
-    return start;
+    found_shape_ = input_.shape_report().value_or(ecma48::TERMINAL_SHAPE);
+    // Until the program sets a shape, the terminal shows the one it has.
+    if (shape_ == ecma48::TERMINAL_SHAPE && wanted_shape_ == ecma48::TERMINAL_SHAPE) shape_ = wanted_shape_ = found_shape_;
 }
+
+void TerminalDisplay::find_encoding_before_keys() { find_encoding(std::nullopt); }
 
 std::optional<CellPosition> TerminalDisplay::ask_cursor() {
     input_.expect_position_report();
@@ -74,12 +87,22 @@ std::optional<CellPosition> TerminalDisplay::ask_cursor() {
 }
 
 // A two-byte UTF-8 character moves a UTF-8 terminal's cursor by one column
-// and any other's by two. It is written on the alternate screen (xterm, tmux,
+// and any other's by two. Written on two cells the output draws next, it
+// changes nothing that stays.
+bool TerminalDisplay::probe_utf8_drawn_over(CellPosition at) {
+    begin_drawing();
+    move_to(at);
+    pending_ += ecma48::UTF8_PROBE;
+    at_.reset();  // one cell on or two: that is the question
+    const std::optional<CellPosition> after = ask_cursor_where_it_is();
+    return after && after->row == at.row + row_offset_ && after->column == at.column + 1;
+}
+
+// Before any output it is written on the alternate screen (xterm, tmux,
 // screen, libvterm), so that no cell of the screen changes, wherever the
 // cursor stands. A terminal without one shows it in place: there it stands
-// where the output begins (as far from the right edge as it needs) and is
-// erased in the default colours, so at most two cells are lost, and only
-// those the game would write next except on the bottom row.
+// where the typed keys' echo goes (as far from the right edge as it needs)
+// and is erased in the default colours.
 bool TerminalDisplay::probe_utf8(CellPosition at) {
     if (columns_ < 3) return false;
     const CellPosition probe{at.row, std::min(at.column, columns_ - 2)};
@@ -103,7 +126,6 @@ bool TerminalDisplay::probe_utf8(CellPosition at) {
 
 // Asked where the cursor stands, without moving it there first.
 std::optional<CellPosition> TerminalDisplay::ask_cursor_where_it_is() {
-    AnswerMode mode(device_);
     input_.expect_position_report();
     pending_ += ecma48::ASK_CURSOR_POSITION;
     device_.write(pending_);
@@ -112,6 +134,11 @@ std::optional<CellPosition> TerminalDisplay::ask_cursor_where_it_is() {
     drawn_while_shown_ = 0;
     note_for_signals();
     return input_.await_position_report(ANSWER_WAIT_MS);
+}
+
+std::optional<CellPosition> TerminalDisplay::asked_where_cursor_is() {
+    AnswerMode mode(device_);
+    return ask_cursor_where_it_is();
 }
 
 ChangedScreen TerminalDisplay::take_screen_change() {
@@ -142,7 +169,7 @@ ChangedScreen TerminalDisplay::take_screen_change() {
 CellPosition TerminalDisplay::cursor_after_change(bool resumed, int old_offset) {
     const int terminal_rows = rows_ + row_offset_;
     CellPosition terminal{terminal_rows, 1};
-    if (const std::optional<CellPosition> at = answers_ ? ask_cursor_where_it_is() : std::nullopt) {
+    if (const std::optional<CellPosition> at = answers_ ? asked_where_cursor_is() : std::nullopt) {
         terminal = *at;
     } else if (!resumed && wanted_at_) {
         terminal = {std::min(wanted_at_->row + old_offset, terminal_rows), wanted_at_->column};
