@@ -13,14 +13,15 @@ target_link_options(zarvell PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384
   # One factory per run, so "play again" starts a fresh one.
   -sMODULARIZE=1 -sEXPORT_NAME=createZarvell
-  -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
-  "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
+  # The run's files are in memory; the page keeps them in IndexedDB itself.
+  -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
+  "-sEXPORTED_RUNTIME_METHODS=['FS']"
   -sEXIT_RUNTIME=0
   --js-library ${web_dir}/code_site.js)
 set_property(TARGET zarvell APPEND PROPERTY LINK_DEPENDS ${web_dir}/code_site.js)
 
 set(page_files ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.js
-    ${PROJECT_SOURCE_DIR}/web/page.css)
+    ${PROJECT_SOURCE_DIR}/web/storage.js ${PROJECT_SOURCE_DIR}/web/page.css)
 set(xterm_dir ${PROJECT_SOURCE_DIR}/node_modules/@xterm/xterm)
 if(NOT EXISTS ${xterm_dir}/lib/xterm.js)
   message(FATAL_ERROR "xterm.js is missing: run npm ci in ${PROJECT_SOURCE_DIR} (scripts/web does)")

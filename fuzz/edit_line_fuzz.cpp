@@ -3,6 +3,7 @@
 // the editor stays on the screen, hands over at most 255 characters, shows
 // on the screen exactly the line it returns, and writes exactly that line to
 // a redirected standard output.
+// Longest input: 1024 bytes.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -73,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             require(keyboard, "only a keyboard that is gone ends the editing");
             break;
         } catch (const zarvell::RunTimeError& error) {
-            require(!keyboard && error.number() == 62, "only the end of standard input raises an error");
+            require(!keyboard && error.number() == zarvell::ErrorNumber::input_past_end_of_file,
+                    "only the end of standard input raises an error");
             break;
         }
         check_line(line, console, rows);

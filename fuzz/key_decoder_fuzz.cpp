@@ -3,6 +3,7 @@
 // timeout leaves nothing begun, and that bytes without UTF-8, and without
 // an Esc that a sequence's '[' or 'O' follows, are keys one for one (Esc
 // before any other byte is Esc, then that key: no key is Alt with another).
+// Longest input: 256 bytes.
 #include <cstdint>
 #include <vector>
 

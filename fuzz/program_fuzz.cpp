@@ -2,6 +2,9 @@
 // fed random bytes as its input, with a clock that moves on. Every run must
 // end with the game over, the break (a Ctrl-C byte) or the report of the
 // input's end, with every channel closed and the process given back.
+// A whole game's input is kept short: each run is a game of a few thousand
+// tickets at most, a count above the balance buying only the balance.
+// Longest input: 64 bytes.
 #include <cstdint>
 #include <regex>
 #include <string>

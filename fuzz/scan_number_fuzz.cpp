@@ -1,6 +1,7 @@
 // Reads a typed line field by field as number entry does, and stores each
 // field in a Single. Checks what the reader says of itself, and compares a
 // plain decimal's value with the C library's reading of the same digits.
+// Longest input: 128 bytes.
 #include <algorithm>
 #include <bit>
 #include <cctype>
@@ -35,7 +36,7 @@ void check_store(const zarvell::FieldValue& field) {
     try {
         stored = zarvell::store_single(field);
     } catch (const zarvell::RunTimeError& e) {
-        require(e.number() == 6, "storing a field raises only Overflow");
+        require(e.number() == zarvell::ErrorNumber::overflow, "storing a field raises only Overflow");
         overflow = true;
     }
     if (field.too_large) {
@@ -175,7 +176,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         try {
             r = zarvell::scan_number(text, pos);
         } catch (const zarvell::RunTimeError& e) {
-            require(e.number() == 13, "reading a field raises only Type mismatch");
+            require(e.number() == zarvell::ErrorNumber::type_mismatch,
+                    "reading a field raises only Type mismatch");
             break;
         }
         require(pos <= r.end && r.end <= r.next_pos && r.next_pos <= size, "positions stay in the text, in order");

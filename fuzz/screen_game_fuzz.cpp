@@ -2,6 +2,8 @@
 // with random keys. Every run must end as one of the program's ends, with
 // every channel closed and the screen and the process given back, and never
 // draw outside the screen (the fake display refuses that).
+// A whole game's input is kept short, as for the redirected game.
+// Longest input: 256 bytes.
 #include <cstdint>
 #include <string>
 

@@ -11,8 +11,7 @@ int play() {
     // memory can still say so.
     zarvell::platform::web::PageTransport start_up_terminal;
     zarvell::platform::web::PageStreams start_up_output(start_up_terminal);
-    return zarvell::play_on<zarvell::platform::web::PagePlatform>(
-        start_up_output, [](zarvell::platform::web::PagePlatform& page) { page.finish(); });
+    return zarvell::play_on<zarvell::platform::web::PagePlatform>(start_up_output);
 }
 
 }  // namespace

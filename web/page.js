@@ -1,30 +1,92 @@
 'use strict';
 // The page around the game: an 80 x 25 terminal emulator, the game's runs in
-// it one after another, the ticket file in the browser's storage.
+// it one after another, the ticket file in the browser's storage
+// (storage.js), and what a player expects of a page: a link to the file, the
+// bell, full screen, a size that fits, a screen reader mode, help.
 (() => {
-  const FOLDER = '/zarvell';  // the storage, and the game's current directory
+  const FOLDER = '/zarvell';  // the run's folder, and its current directory
   const FILE = 'zarvell.dat';
   // The keys a touch keyboard lacks, with the bytes the terminal sends for them.
   const KEYS = [
-    ['Esc', '\x1b'], ['Ins', '\x1b[2~'], ['\u2190', '\x1b[D'], ['\u2192', '\x1b[C'],
-    ['\u2191', '\x1b[A'], ['\u2193', '\x1b[B'], ['Home', '\x1b[H'], ['End', '\x1b[F'],
-    ['Ctrl-T', '\x14'], ['Ctrl-C', '\x03'],
+    ['Esc', '\x1b'], ['Ins', '\x1b[2~'], ['Del', '\x1b[3~'], ['Tab', '\t'],
+    ['\u2190', '\x1b[D'], ['\u2192', '\x1b[C'], ['\u2191', '\x1b[A'], ['\u2193', '\x1b[B'],
+    ['Home', '\x1b[H'], ['End', '\x1b[F'], ['Ctrl-\u2190', '\x1b[1;5D'], ['Ctrl-\u2192', '\x1b[1;5C'],
+    ['Ctrl-End', '\x1b[1;5F'], ['Ctrl-T', '\x14'], ['Ctrl-C', '\x03'],
   ];
+  const KEY_NAMES = { 'Ctrl-\u2190': 'Ctrl-Left', 'Ctrl-\u2192': 'Ctrl-Right', '\u2190': 'Left', '\u2192': 'Right',
+                      '\u2191': 'Up', '\u2193': 'Down' };
+  const LEAVE_KEY = 'F2';  // the game does nothing with it; the page takes it to leave the terminal
+  const BELL_MS = 120;
+  const $ = (id) => document.getElementById(id);
+
+  // A page that cannot start says what failed and what to do, in place of a
+  // black terminal.
+  function fail(what, todo) {
+    const box = $('failure');
+    box.textContent = '';
+    const head = document.createElement('strong');
+    head.textContent = what;
+    box.append(head, ` ${todo}`);
+    box.hidden = false;
+    for (const id of ['terminal', 'keys', 'controls', 'ended']) $(id).hidden = true;
+    if (window.zarvell) window.zarvell.failure = what;
+  }
+
+  function loadProblem() {
+    if (location.protocol === 'file:') {
+      return ['The page was opened from a file.',
+              'Browsers do not let a page read its game from the disk: serve the folder instead (scripts/web does) ' +
+              'and open the address it prints.'];
+    }
+    if (typeof WebAssembly !== 'object') {
+      return ['This browser runs no WebAssembly.', 'Play in a browser that does, or switch WebAssembly back on.'];
+    }
+    if (typeof Terminal !== 'function' || typeof createZarvell !== 'function' || typeof ZarvellStorage !== 'object') {
+      return ['A file of the page did not load.', 'Reload the page; if that does not help, the site is incomplete.'];
+    }
+    return null;
+  }
+
+  const settings = {
+    get: (name) => { try { return localStorage.getItem(`zarvell ${name}`); } catch { return null; } },
+    set: (name, value) => { try { localStorage.setItem(`zarvell ${name}`, value); } catch { /* kept for this visit only */ } },
+  };
+
+  window.zarvell = { folder: FOLDER, file: FILE, state: { runs: 0, exitCode: null, end: null }, failure: null };
+  const problem = loadProblem();
+  if (problem) {
+    fail(...problem);
+    return;
+  }
 
   const terminal = new Terminal({
     cols: 80, rows: 25, scrollback: 0, cursorBlink: true,
+    screenReaderMode: settings.get('reader') === 'on',
     theme: { background: '#000000', foreground: '#c0c0c0' },
   });
-  terminal.open(document.getElementById('terminal'));
-  // The 80 columns fit the width of a phone too: a monospace character is
-  // about 0.6 of the font size wide.
+  terminal.open($('terminal'));
+  window.zarvell.terminal = terminal;
+
+  // The largest font at which 80 x 25 cells and the rows below the terminal
+  // fit the viewport. Cells do not grow exactly with the font (they are whole
+  // device pixels), so the size found from one measure is checked and
+  // stepped down until it fits.
   const fitFont = () => {
-    const room = document.documentElement.clientWidth - 24;
-    terminal.options.fontSize = Math.max(6, Math.min(15, Math.floor(room / 80 / 0.6)));
+    const box = $('terminal');
+    const others = ['keys', 'ended', 'controls', 'notice'].reduce((h, id) => h + $(id).offsetHeight, 0);
+    const roomWidth = document.documentElement.clientWidth - 16;
+    const roomHeight = window.innerHeight - others - 16 - 5 * 6;
+    const fits = () => box.scrollWidth <= roomWidth && box.offsetHeight <= roomHeight;
+    const screen = box.querySelector('.xterm-screen');
+    const size = terminal.options.fontSize;
+    let next = Math.floor(size * Math.min((roomWidth - 8) / screen.offsetWidth, (roomHeight - 8) / screen.offsetHeight));
+    next = Math.max(4, next);
+    terminal.options.fontSize = next;
+    while (next > 4 && !fits()) terminal.options.fontSize = --next;
   };
   fitFont();
   window.addEventListener('resize', fitFont);
-  terminal.focus();
+  if (document.fonts) document.fonts.ready.then(fitFont);
 
   // What the terminal hands on, kept until the game reads it.
   class InputQueue {
@@ -46,87 +108,180 @@
   }
 
   const encoder = new TextEncoder();
+  const decoder = new TextDecoder('latin1');
   let input = null;  // the queue of the run in progress
-  let game = null;   // the module of the latest run
   terminal.onData((data) => { if (input) input.push(encoder.encode(data)); });
 
-  function syncStorage(module, populate) {
-    return new Promise((resolve) => module.FS.syncfs(populate, (error) => {
-      if (error) console.warn('storage:', error);
-      resolve(!error);
-    }));
-  }
-
-  // The folder in IndexedDB, read in before the run begins.
-  function mountStorage(module) {
-    module.FS.mkdir(FOLDER);
-    module.FS.mount(module.FS.filesystems.IDBFS, {}, FOLDER);
-    module.FS.chdir(FOLDER);
-    module.addRunDependency('storage');
-    syncStorage(module, true).then(() => module.removeRunDependency('storage'));
-  }
-
-  const ended = document.getElementById('ended');
-  const state = { runs: 0, exitCode: null };
-
-  function start() {
-    ended.hidden = true;
-    state.exitCode = null;
-    state.runs += 1;
-    const queue = new InputQueue();
-    input = queue;
-    let module = null;
-    const page = {
-      write: (bytes) => terminal.write(bytes),
-      take: (room) => queue.take(room),
-      wait: (timeout) => queue.wait(timeout),
-      discard: () => queue.discard(),
-      columns: () => terminal.cols,
-      rows: () => terminal.rows,
-      sync: () => syncStorage(module, false),
-      ended: (code) => {
-        if (input === queue) input = null;
-        state.exitCode = code;
-        document.getElementById('exit-code').textContent = `The game ended (exit code ${code}).`;
-        ended.hidden = false;
-        document.getElementById('again').focus();
-      },
-    };
-    createZarvell({
-      zarvellPage: page,
-      preRun: [(m) => { module = m; game = m; mountStorage(m); }],
-      print: (text) => console.log(text),
-      printErr: (text) => console.warn(text),
-    });
-  }
-
-  const keys = document.getElementById('keys');
-  for (const [label, bytes] of KEYS) {
-    const button = document.createElement('button');
-    button.type = 'button';
-    button.textContent = label;
-    button.addEventListener('click', () => { terminal.input(bytes, true); terminal.focus(); });
-    keys.appendChild(button);
-  }
-
-  document.getElementById('again').addEventListener('click', () => { terminal.focus(); start(); });
-
-  document.getElementById('download').addEventListener('click', (event) => {
-    const note = document.getElementById('note');
-    let bytes = null;
-    try { bytes = game.FS.readFile(`${FOLDER}/${FILE}`); } catch (e) { bytes = null; }
-    if (!bytes) {
+  // F2 leaves the terminal for the first button; the terminal never sees it.
+  terminal.attachCustomKeyEventHandler((event) => {
+    if (event.key !== LEAVE_KEY || event.ctrlKey || event.altKey || event.shiftKey || event.metaKey) return true;
+    if (event.type === 'keydown') {
       event.preventDefault();
-      note.textContent = 'No ticket file yet: play a round first.';
-      return;
+      $('keys').querySelector('button').focus();
     }
-    note.textContent = '';
-    const link = event.currentTarget;
-    URL.revokeObjectURL(link.href);
-    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    return false;
   });
 
-  // For the browser tests: the terminal, the runs and the storage.
-  window.zarvell = { terminal, state, storage: () => game && game.FS, folder: FOLDER, file: FILE };
-  start();
+  // The bell: a short tone, unless muted, and a flash of the terminal.
+  const mute = $('mute');
+  mute.checked = settings.get('mute') === 'on';
+  mute.addEventListener('change', () => settings.set('mute', mute.checked ? 'on' : 'off'));
+  let audio = null;
+  let flashTimer = null;
+  window.zarvell.bells = 0;
+  terminal.onBell(() => {
+    window.zarvell.bells += 1;
+    $('terminal').classList.add('flash');
+    clearTimeout(flashTimer);
+    flashTimer = setTimeout(() => $('terminal').classList.remove('flash'), BELL_MS);
+    if (mute.checked || !window.AudioContext) return;
+    try {
+      audio = audio || new AudioContext();
+      const tone = audio.createOscillator();
+      const volume = audio.createGain();
+      tone.frequency.value = 800;
+      volume.gain.value = 0.1;
+      tone.connect(volume).connect(audio.destination);
+      tone.start();
+      tone.stop(audio.currentTime + BELL_MS / 1000);
+    } catch { /* no sound here: the flash is the bell */ }
+  });
+
+  // Screen reader mode: xterm.js then keeps the rows in the accessibility tree.
+  const reader = $('reader');
+  reader.checked = terminal.options.screenReaderMode;
+  reader.addEventListener('change', () => {
+    terminal.options.screenReaderMode = reader.checked;
+    settings.set('reader', reader.checked ? 'on' : 'off');
+  });
+
+  // Full screen, with the keyboard lock where the browser has it, so that
+  // Ctrl-T, Ctrl-N and Ctrl-W reach the game.
+  const fullScreen = $('full-screen');
+  if (!document.documentElement.requestFullscreen) fullScreen.hidden = true;
+  fullScreen.addEventListener('click', async () => {
+    try {
+      if (document.fullscreenElement) {
+        await document.exitFullscreen();
+      } else {
+        await document.documentElement.requestFullscreen();
+        if (navigator.keyboard && navigator.keyboard.lock) await navigator.keyboard.lock();
+      }
+    } catch (error) {
+      $('notice').textContent = `Full screen was refused: ${error.message}`;
+    }
+  });
+  document.addEventListener('fullscreenchange', () => {
+    fullScreen.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+    fitFont();
+  });
+
+  // Leaving the page in the middle of a game loses its balance: ask first.
+  window.addEventListener('beforeunload', (event) => {
+    if (!input) return;
+    event.preventDefault();
+    event.returnValue = '';
+  });
+
+  // Every control gives the keys back to the terminal once used.
+  for (const id of ['mute', 'reader', 'full-screen', 'download']) {
+    $(id).addEventListener('click', () => setTimeout(() => terminal.focus()));
+  }
+
+  const ENDS = { over: 'Game over.', break: 'Stopped with Ctrl-C.', error: 'Stopped by an error.' };
+  const BREAK_TEXT = '*Break*';
+
+  function main(storage) {
+    const link = $('download');
+    // The link always holds the file as it was last stored.
+    const showFile = async () => {
+      const record = await storage.read(FILE);
+      const old = link.href;
+      if (record instanceof Uint8Array) {
+        link.href = URL.createObjectURL(new Blob([record], { type: 'application/octet-stream' }));
+        link.hidden = false;
+        $('no-file').hidden = true;
+      } else {
+        link.removeAttribute('href');
+        link.hidden = true;
+        $('no-file').hidden = false;
+      }
+      if (old) URL.revokeObjectURL(old);
+    };
+    storage.onChange((name) => { if (name === FILE) showFile(); });
+    showFile();
+    if (!storage.persistent) {
+      $('notice').textContent = `The tickets are not kept across reloads: ${storage.why}, so the ticket file ` +
+                                'lives in this page only. Download it to keep it.';
+      fitFont();
+    }
+
+    const ended = $('ended');
+    const state = window.zarvell.state;
+
+    function start() {
+      ended.hidden = true;
+      state.exitCode = null;
+      state.end = null;
+      state.runs += 1;
+      const queue = new InputQueue();
+      input = queue;
+      let module = null;
+      let sawBreak = false;
+      const page = {
+        write: (bytes) => {
+          if (decoder.decode(bytes).includes(BREAK_TEXT)) sawBreak = true;
+          terminal.write(bytes);
+        },
+        take: (room) => queue.take(room),
+        wait: (timeout) => queue.wait(timeout),
+        discard: () => queue.discard(),
+        columns: () => terminal.cols,
+        rows: () => terminal.rows,
+        takeFile: (path) => storage.take(module.FS, path),
+        giveBackFile: (path, write) => storage.giveBack(module.FS, path, write),
+        ended: async (code) => {
+          if (input === queue) input = null;
+          await storage.finish(module.FS);
+          state.end = code !== 0 ? 'error' : sawBreak ? 'break' : 'over';
+          state.exitCode = code;
+          $('end-words').textContent = `${ENDS[state.end]} (exit code ${code})`;
+          ended.hidden = false;
+          fitFont();
+          $('again').focus();
+        },
+      };
+      const started = createZarvell({
+        zarvellPage: page,
+        preRun: [(m) => {
+          module = m;
+          m.FS.mkdir(FOLDER);
+          m.FS.chdir(FOLDER);
+        }],
+        print: (text) => console.log(text),
+        printErr: (text) => console.warn(text),
+        onAbort: () => fail('The game did not load (zarvell.wasm is missing or damaged).',
+                            'Reload the page; if that does not help, the site is incomplete.'),
+      });
+      if (started && started.catch) started.catch(() => {});
+    }
+
+    const keys = $('keys');
+    for (const [label, bytes] of KEYS) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = label;
+      if (KEY_NAMES[label]) button.setAttribute('aria-label', KEY_NAMES[label]);
+      button.addEventListener('click', () => { terminal.input(bytes, true); terminal.focus(); });
+      keys.appendChild(button);
+    }
+    fitFont();
+
+    $('again').addEventListener('click', () => { terminal.focus(); start(); });
+    window.zarvell.storage = storage;
+    terminal.focus();
+    start();
+  }
+
+  ZarvellStorage.open(FOLDER).then(main);
 })();

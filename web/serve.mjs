@@ -9,11 +9,32 @@ import { pathToFileURL } from 'node:url';
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
   '.css': 'text/css; charset=utf-8', '.wasm': 'application/wasm', '.map': 'application/json',
+  '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml',
 };
 
-function handler(root) {
-  return async (request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+// The path of a request, or null for one that is no path at all ("//",
+// "/%E0", "/a%ZZ").
+function requestPath(url) {
+  try {
+    return decodeURIComponent(new URL(url, 'http://x').pathname);
+  } catch {
+    return null;
+  }
+}
+
+// Answers requests for the files under root. `answer` sees each path first
+// and may answer it itself (true) or name the path to serve instead (the
+// browser tests serve the site under folders of their own).
+export function handler(root, answer = () => false) {
+  const respond = async (request, response) => {
+    let path = request.url.startsWith('/') && !request.url.startsWith('//') ? requestPath(request.url) : null;
+    if (path === null || path.includes('\0')) {
+      response.writeHead(400).end();
+      return;
+    }
+    const answered = await answer(path, response);
+    if (answered === true) return;
+    if (typeof answered === 'string') path = answered;
     const file = normalize(join(root, path.endsWith('/') ? `${path}index.html` : path));
     if (!file.startsWith(normalize(root) + sep)) {
       response.writeHead(403).end();
@@ -28,6 +49,11 @@ function handler(root) {
       response.writeHead(404).end();
     }
   };
+  // Whatever goes wrong with one request, the server goes on serving.
+  return (request, response) => respond(request, response).catch(() => {
+    if (!response.headersSent) response.writeHead(500);
+    response.end();
+  });
 }
 
 function listen(server, port) {
@@ -38,8 +64,8 @@ function listen(server, port) {
 }
 
 // Serves root on the first free port from `first` on (0: any free port).
-export async function serve(root, first = 0, tries = 20) {
-  const server = createServer(handler(root));
+export async function serve(root, first = 0, tries = 20, answer = undefined) {
+  const server = createServer(handler(root, answer));
   for (let port = first; ; ++port) {
     try {
       const bound = await listen(server, port);
@@ -50,7 +76,7 @@ export async function serve(root, first = 0, tries = 20) {
   }
 }
 
-if (import.meta.url === pathToFileURL(process.argv[1]).href) {
+if (process.argv[1] && import.meta.url === pathToFileURL(process.argv[1]).href) {
   const [root, port = '8080'] = process.argv.slice(2);
   const { url } = await serve(root, Number(port));
   console.log(`zarvell is served on ${url} (Ctrl-C stops the server)`);

@@ -170,16 +170,25 @@ void Console::move_cursor(int row, int column) {
     flush_unless_held();
 }
 
-void Console::leave_full_row() {
-    if (cursor_column_ <= line_width_) return;
-    screen_used_ = true;
-    advance_line();
-    sync_display_cursor();
-    flush_unless_held();
-}
-
 void Console::flush_unless_held() {
     if (!flushes_held_) display_.flush();
+}
+
+void Console::show_cursor(platform::CursorShape shape) {
+    sync_display_cursor();
+    display_.show_cursor(shape);
+}
+
+void Console::hide_cursor() { display_.hide_cursor(); }
+
+void Console::bell() {
+    // Only a sound: what the write gives back is not looked at.
+    if (output_redirected_) {
+        static constexpr std::uint8_t BELL[1] = {7};
+        streams_.write_stdout(BELL);
+    } else {
+        display_.bell();
+    }
 }
 
 void Console::show_key_line(bool shown) {
@@ -218,9 +227,21 @@ platform::ScreenChange Console::follow_screen_change() {
     return c.change;
 }
 
-void Console::next_row_without_scroll() {
-    cursor_column_ = 1;
-    if (cursor_row_ < screen_rows_ - 1) ++cursor_row_;
+void Console::write_system_text(std::string_view text) {
+    if (output_redirected_) {
+        // Nothing is checked: the program is ending, and what is lost is lost.
+        streams_.write_stdout(platform::bytes_of(text));
+        return;
+    }
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t brk = text.find(LINE_BREAK, start);
+        const std::string_view part = text.substr(start, brk == std::string_view::npos ? std::string_view::npos : brk - start);
+        put_text_to_screen(platform::bytes_of(part));
+        if (brk == std::string_view::npos) break;
+        put_char_to_screen(CR);
+        start = brk + LINE_BREAK.size();
+    }
 }
 
 }  // namespace zarvell

@@ -10,7 +10,9 @@ namespace zarvell {
 
 // The one output object: places items on lines and writes characters either
 // to the screen (cursor, full-row wait, scrolling of the text area) or, when
-// standard output is redirected, as bytes with CR LF line ends.
+// standard output is redirected, as bytes with CR LF line ends. The only one
+// that touches the display and rings the bell, and the one record of where
+// the cursor stands.
 class Console {
 public:
     Console(platform::Display& display, platform::Streams& streams);
@@ -38,15 +40,22 @@ public:
     int cursor_column() const { return cursor_column_; }
     // Moves the console's cursor (and the display's) without writing.
     void move_cursor(int row, int column);
-    // Brings a cursor waiting behind a full row to the start of the next row.
-    void leave_full_row();
-    // Moves the cursor to the start of the next row without scrolling, as the
-    // operating system's console output does after a line break.
-    void next_row_without_scroll();
 
+    // The cursor mark at the console's cursor, in a shape; hidden again.
+    void show_cursor(platform::CursorShape shape);
+    void hide_cursor();
+    // Byte 7 through the system's own console output: a sound on the screen,
+    // a byte of a redirected standard output, put there when it rings, past
+    // the console's column.
+    void bell();
     // Draws or clears the function-key line on the row below the text area;
     // the cursor stays where it was.
     void show_key_line(bool shown);
+    // Writes a text as the operating system's console output does: the bytes
+    // as they are to a redirected standard output, unchecked; on the screen
+    // through the console's own output, so that its cursor stays true and the
+    // bottom row is kept out of it.
+    void write_system_text(std::string_view text);
 
     // Follows a change of the screen made under the program, when there is
     // one (also before every write to the screen): R becomes the display's
@@ -54,8 +63,6 @@ public:
     // text area if it is below, and after a stop onto a fresh row; the key
     // line is drawn on the new bottom row. Says what changed.
     platform::ScreenChange follow_screen_change();
-
-    platform::Display& display() { return display_; }
 
     // While held, the console's screen writes are gathered and handed to the
     // device only at `flush`, so that the line editor shows all a key changed

@@ -16,11 +16,13 @@ namespace {
 constexpr int END_OF_TEXT = -1;
 
 // Errors that number entry takes itself while it converts a field.
-bool taken_by_number_entry(std::uint8_t number) { return number == 6 || number == 13; }
+bool taken_by_number_entry(ErrorNumber number) {
+    return number == ErrorNumber::overflow || number == ErrorNumber::type_mismatch;
+}
 
 struct LineOutcome {
     bool accepted = false;
-    std::uint8_t error = 0;  // the conversion error that refused the line, if any
+    std::optional<ErrorNumber> error;  // the conversion error that refused the line, if any
     std::vector<float> values;
 };
 
@@ -73,9 +75,9 @@ void input_number(Console& console, LineEditor& editor, const InputRequest& requ
             for (std::size_t i = 0; i < targets.size(); ++i) *targets[i] = outcome.values[i];
             return;
         }
-        if (outcome.error != 0) {
+        if (outcome.error) {
             console.end_line();
-            put_chars(console, error_message(outcome.error));
+            put_chars(console, error_message(*outcome.error));
         }
         console.end_line();
         put_chars(console, message_text(REPORT_TEXTS, TEXT_REDO_FROM_START));

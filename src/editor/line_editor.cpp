@@ -6,7 +6,6 @@ namespace zarvell {
 
 namespace {
 
-constexpr int INPUT_PAST_END = 62;
 constexpr int TAB_STOP = 8;
 constexpr KeyMeaning BREAK{KeyAction::brk, true};
 constexpr KeyMeaning NO_KEY{KeyAction::nothing, false};
@@ -29,7 +28,7 @@ private:
 
 LineEditor::LineEditor(Console& console, platform::Keyboard& keyboard, platform::Streams& streams)
     : console_(console), keyboard_(keyboard), streams_(streams),
-      input_redirected_(!streams.stdin_is_console()), screen_(console, streams) {}
+      input_redirected_(!streams.stdin_is_console()), screen_(console) {}
 
 std::string LineEditor::edit_line() {
     const FlushesHeld held(console_);
@@ -91,7 +90,7 @@ LineEditor::Input LineEditor::read_from_stdin() {
     }
     // The bytes read for this line are lost with it.
     screen_.hide_mark();
-    raise_error(INPUT_PAST_END);
+    raise_error(ErrorNumber::input_past_end_of_file);
 }
 
 void LineEditor::apply_pending() {
@@ -100,7 +99,7 @@ void LineEditor::apply_pending() {
 
 void LineEditor::apply_group(std::string_view group) {
     const std::optional<TextChange> change = line_.apply_group(group);
-    if (!change) screen_.bell();
+    if (!change) console_.bell();
     else screen_.show_change(line_, *change);
     group_unflushed_ = true;
 }
@@ -130,7 +129,7 @@ bool LineEditor::act(KeyAction action) {
             break;
         case KeyAction::switch_insert: line_.set_insert_mode(!line_.insert_mode()); break;
         case KeyAction::switch_key_line: switch_key_line(); break;
-        case KeyAction::bell: screen_.bell(); break;
+        case KeyAction::bell: console_.bell(); break;
         case KeyAction::type:  // typed keys never come here
         case KeyAction::function_key:
         case KeyAction::nothing: break;

@@ -21,9 +21,10 @@ public:
     LineEditor(Console& console, platform::Keyboard& keyboard, platform::Streams& streams);
 
     // Returns the line at Enter. Throws BreakKey at a break key (the rest of
-    // the text written first, so the cursor stands behind it), raises 62 when
-    // a redirected standard input ends before the line does, and throws
-    // KeyboardGone when the keyboard is gone.
+    // the text written first, so the cursor stands behind it), raises
+    // ErrorNumber::input_past_end_of_file when a redirected standard input
+    // ends before the line does, and throws KeyboardGone when the keyboard is
+    // gone.
     std::string edit_line();
 
     bool key_line_shown() const { return key_line_shown_; }

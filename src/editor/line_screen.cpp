@@ -79,26 +79,12 @@ void LineScreen::leave_full_row(const std::string& text, int position) {
 
 void LineScreen::show_mark(bool insert_mode) {
     if (quiet_) return;
-    platform::Display& display = console_.display();
-    display.set_cursor({console_.cursor_row(), console_.cursor_column()});
-    display.show_cursor(insert_mode ? platform::CursorShape::block : platform::CursorShape::underline);
+    console_.show_cursor(insert_mode ? platform::CursorShape::block : platform::CursorShape::underline);
 }
 
 void LineScreen::hide_mark() {
     if (quiet_) return;
-    console_.display().hide_cursor();
-}
-
-void LineScreen::bell() {
-    // With standard output redirected the bell is a byte of that output, put
-    // there when it rings, past the console, whose column does not move; it
-    // is only a sound, so what the write gives back is not looked at.
-    if (console_.output_redirected()) {
-        static constexpr std::uint8_t BELL[1] = {7};
-        streams_.write_stdout(BELL);
-    } else {
-        console_.display().bell();
-    }
+    console_.hide_cursor();
 }
 
 void LineScreen::show_key_line(bool shown) {

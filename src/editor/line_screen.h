@@ -3,7 +3,6 @@
 
 #include "console/console.h"
 #include "editor/line_buffer.h"
-#include "platform/streams.h"
 
 namespace zarvell {
 
@@ -17,7 +16,7 @@ namespace zarvell {
 // Nothing here flushes the display: the editor does, once per key.
 class LineScreen {
 public:
-    LineScreen(Console& console, platform::Streams& streams) : console_(console), streams_(streams) {}
+    explicit LineScreen(Console& console) : console_(console) {}
 
     // A new line at the console's cursor; the cursor mark is hidden.
     void start(bool quiet);
@@ -33,9 +32,6 @@ public:
     void show_mark(bool insert_mode);
     void hide_mark();
 
-    // Byte 7 through the system's own console output: a sound on the screen,
-    // a byte of a redirected standard output.
-    void bell();
     void show_key_line(bool shown);
     // After the screen changed under the editor (a resize, a stop): the
     // line drawn again, where the text moved or, after a stop, from the
@@ -57,7 +53,6 @@ private:
     void write(const std::string& text, int from, int to);
 
     Console& console_;
-    platform::Streams& streams_;
     bool quiet_ = false;
     int at_ = 0;
 };

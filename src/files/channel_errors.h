@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/reason.h"
+#include "runtime/error_number.h"
 
 namespace zarvell {
 
@@ -18,6 +19,6 @@ enum class ChannelRequest : std::uint8_t {
 
 // The error number a refusal raises. Sharing violations and device or medium
 // faults raise the same number whatever the request.
-std::uint8_t channel_error(ChannelRequest request, platform::Reason reason);
+ErrorNumber channel_error(ChannelRequest request, platform::Reason reason);
 
 }  // namespace zarvell

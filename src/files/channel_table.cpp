@@ -30,14 +30,14 @@ std::unique_ptr<FileChannel> make_channel_record() { return std::make_unique<Fil
 void ChannelTable::open_channel(std::string_view name, std::int16_t number, std::int16_t record_length,
                                 std::uint16_t /*mode: binary access is the only one*/) {
     ZARVELL_MARK_CALL();
-    if (static_cast<std::uint16_t>(number) >= 256) raise_error(52);
-    if (name.empty()) raise_error(52);
+    if (static_cast<std::uint16_t>(number) >= 256) raise_error(ErrorNumber::bad_file_name_or_number);
+    if (name.empty()) raise_error(ErrorNumber::bad_file_name_or_number);
     platform::ResolveResult resolved = files_.resolve(name);
     if (resolved.reason != Reason::ok) raise_error(channel_error(ChannelRequest::resolve, resolved.reason));
-    if (number == 0) raise_error(52);
+    if (number == 0) raise_error(ErrorNumber::bad_file_name_or_number);
     const auto slot = static_cast<std::uint8_t>(number);
-    if (channels_[slot]) raise_error(55);
-    if (record_length != NO_RECORD_LENGTH && record_length < 1) raise_error(5);
+    if (channels_[slot]) raise_error(ErrorNumber::file_already_open);
+    if (record_length != NO_RECORD_LENGTH && record_length < 1) raise_error(ErrorNumber::illegal_function_call);
     const platform::FileHandle handle = open_file(resolved.path);
     open_record(slot, handle, std::move(resolved.path));
 }
@@ -77,7 +77,7 @@ void ChannelTable::open_record(std::uint8_t number, platform::FileHandle handle,
     } catch (const std::bad_alloc&) {
         // Nothing may stay open of a failed open; its own outcome is moot.
         files_.close(handle);
-        raise_error(7);
+        raise_error(ErrorNumber::out_of_memory);
     }
     channel->number = number;
     channel->handle = handle;
@@ -94,9 +94,9 @@ void ChannelTable::open_record(std::uint8_t number, platform::FileHandle handle,
 }
 
 FileChannel& ChannelTable::channel_for_transfer(std::int16_t number, std::int32_t position) {
-    if (position <= 0) raise_error(63);
+    if (position <= 0) raise_error(ErrorNumber::bad_record_number);
     const std::unique_ptr<FileChannel>& found = channels_[static_cast<std::uint8_t>(number)];
-    if (!found) raise_error(52);
+    if (!found) raise_error(ErrorNumber::bad_file_name_or_number);
     FileChannel& channel = *found;
     const bool was_synced = channel.pointer_synced;
     channel.pointer_synced = false;
@@ -112,7 +112,7 @@ FileChannel& ChannelTable::channel_for_transfer(std::int16_t number, std::int32_
 
 void ChannelTable::advance(FileChannel& channel, std::size_t moved) {
     const std::int64_t end = std::int64_t{channel.position} + static_cast<std::int64_t>(moved);
-    if (end > std::numeric_limits<std::int32_t>::max()) raise_error(63);
+    if (end > std::numeric_limits<std::int32_t>::max()) raise_error(ErrorNumber::bad_record_number);
     channel.position = static_cast<std::int32_t>(end);
     channel.pointer_synced = true;
 }
@@ -125,7 +125,7 @@ void ChannelTable::put_at(std::int16_t number, std::int32_t position, std::span<
     if (written.reason != Reason::ok) raise_error(channel_error(transfer_request(channel), written.reason));
     const std::size_t moved = std::min(written.count, bytes.size());
     advance(channel, moved);
-    if (moved < bytes.size()) raise_error(channel.is_device ? 57 : 61);
+    if (moved < bytes.size()) raise_error(channel.is_device ? ErrorNumber::device_io_error : ErrorNumber::disk_full);
 }
 
 [[gnu::noinline]]

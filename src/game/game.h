@@ -20,7 +20,8 @@ struct Game {
 // the program through `end_program`; never returns.
 [[noreturn]] void run_game(Game& game);
 
-// The phases of a round.
+// The phases of a round. Buying reads the count, opens the ticket file, cuts
+// the count to what the round plays and charges it.
 void buy_tickets(Game& game);
 void open_ticket_file(Game& game);
 void make_tickets(Game& game);

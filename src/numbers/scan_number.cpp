@@ -8,8 +8,6 @@
 namespace zarvell {
 namespace {
 
-constexpr std::uint8_t TYPE_MISMATCH = 13;
-
 bool any_value(const FieldValue&) { return true; }
 
 bool fits_int16(const FieldValue& f) {
@@ -65,7 +63,7 @@ ScanResult scan_number(std::string_view text, std::size_t pos) {
     // Inside a decimal number blanks stand anywhere, also before its suffix.
     const std::size_t at = decimal ? skip_blanks(text, r.end) : r.end;
     if (const Suffix* s = find_suffix(char_at(text, at))) {
-        if (!s->check(r.field)) raise_error(TYPE_MISMATCH);
+        if (!s->check(r.field)) raise_error(ErrorNumber::type_mismatch);
         r.end = at + 1;
     }
     r.next_pos = skip_blanks(text, r.end);

@@ -16,12 +16,12 @@ struct ScanResult {
 };
 
 // Reads one number at `pos` of a typed line, with its suffix character
-// (! # % & @). Blanks are the space, the tab and the line feed. Raises 13
-// "Type mismatch" when a suffix's check fails.
+// (! # % & @). Blanks are the space, the tab and the line feed. Raises
+// ErrorNumber::type_mismatch when a suffix's check fails.
 ScanResult scan_number(std::string_view text, std::size_t pos);
 
-// Stores a field's value in a Single. Raises 6 "Overflow" when it is too
-// large for a Double or a Single.
+// Stores a field's value in a Single. Raises ErrorNumber::overflow when it is
+// too large for a Double or a Single.
 float store_single(const FieldValue& field);
 
 }  // namespace zarvell

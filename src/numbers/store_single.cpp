@@ -9,7 +9,6 @@
 namespace zarvell {
 
 namespace {
-constexpr std::uint8_t OVERFLOW_ERROR = 6;
 constexpr std::uint32_t SINGLE_SIGN = std::uint32_t{1} << 31;
 constexpr std::uint64_t DOUBLE_MAGNITUDE = ~(std::uint64_t{1} << 63);
 // The Double's biased exponent fields whose numbers are normal Singles (or
@@ -38,10 +37,10 @@ std::uint64_t single_bits(std::uint64_t magnitude) {
 // Rounded in integer code, so that nothing hangs on the floating-point
 // unit's rounding mode.
 float store_single(const FieldValue& field) {
-    if (field.too_large || !std::isfinite(field.value)) raise_error(OVERFLOW_ERROR);
+    if (field.too_large || !std::isfinite(field.value)) raise_error(ErrorNumber::overflow);
     const auto double_bits = std::bit_cast<std::uint64_t>(field.value);
     const std::uint64_t bits = single_bits(double_bits & DOUBLE_MAGNITUDE);
-    if (bits >= infinity_bits(SINGLE_FORMAT)) raise_error(OVERFLOW_ERROR);
+    if (bits >= infinity_bits(SINGLE_FORMAT)) raise_error(ErrorNumber::overflow);
     // The sign moved across, without a branch on it.
     const auto sign = static_cast<std::uint32_t>(double_bits >> 32) & SINGLE_SIGN;
     return std::bit_cast<float>(static_cast<std::uint32_t>(bits) | sign);

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "platform/reason.h"
 
@@ -17,6 +19,16 @@ struct ByteRead {
     std::uint8_t byte = 0;
 };
 
+// What standard output refused over the run: the bytes lost of those
+// offered, and the system's words for the first refusal. A reader that went
+// away (a closed pipe, as behind `| head`) takes nothing anyone waits for:
+// what it did not take is not counted.
+struct LostOutput {
+    std::uint64_t lost = 0;
+    std::uint64_t offered = 0;
+    std::string cause;
+};
+
 // Standard input and output as the program's own streams.
 class Streams {
 public:
@@ -28,6 +40,11 @@ public:
     // not a device or medium fault is `Reason::other`.
     virtual IoResult write_stdout(std::span<const std::uint8_t> bytes) = 0;
     virtual ByteRead read_stdin_byte() = 0;
+
+    // The output lost so far; a stream that never refuses loses nothing.
+    virtual LostOutput lost_output() { return {}; }
+    // One line on standard error, with the system's line end, unchecked.
+    virtual void write_stderr_line(std::string_view line) { (void)line; }
 };
 
 }  // namespace zarvell::platform

@@ -12,9 +12,6 @@ namespace zarvell {
 
 namespace {
 
-constexpr std::uint8_t OUT_OF_MEMORY = 7;
-constexpr std::uint8_t START_UP_OUT_OF_MEMORY = 2;
-
 // Memory runs out in no operation of its own: the error is the game's call
 // that was running when it did.
 std::uintptr_t out_of_memory_site() {
@@ -60,7 +57,7 @@ int Program::run() {
     } catch (const RunTimeError& error) {
         return ender_.end_on_error(error);
     } catch (const std::bad_alloc&) {
-        return ender_.end_on_error(RunTimeError{OUT_OF_MEMORY, out_of_memory_site()});
+        return ender_.end_on_error(RunTimeError{error_code(ErrorNumber::out_of_memory), out_of_memory_site()});
     }
 }
 

@@ -21,11 +21,6 @@ public:
     // Starts, plays the game and ends; returns the exit code.
     int run();
 
-    GameState& state() { return state_; }
-    Console& console() { return console_; }
-    ChannelTable& channels() { return channels_; }
-    RandomSource& random() { return random_; }
-
 private:
     platform::Platform platform_;
     Console console_;

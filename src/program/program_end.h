@@ -1,6 +1,4 @@
 #pragma once
-#include <string_view>
-
 #include "console/console.h"
 #include "files/channel_table.h"
 #include "platform/platform.h"
@@ -10,6 +8,10 @@ namespace zarvell {
 
 // The exit code of an end by an error, and of a start that could not be made.
 inline constexpr int ERROR_EXIT_CODE = 255;
+// The exit code of an end that would have been 0 had standard output not
+// lost text: a script that reads the output must be able to tell (the
+// input/output error of the BSD exit codes).
+inline constexpr int LOST_OUTPUT_EXIT_CODE = 74;
 
 // The ends of the program and the end sequence they share; here, at the top,
 // each way the program stops is given its exit code. Each returns the exit
@@ -29,12 +31,10 @@ public:
     // signal ends the program.
     int end_on_hang_up();
 
-    // Writes a text as the operating system's console output does.
-    void write_system_text(std::string_view text);
-
 private:
     void report(const RunTimeError& error);
     int end_sequence(bool reported);
+    int tell_lost_output(int exit_code);
     void close_channels_reporting_failures();
     void await_key();
 

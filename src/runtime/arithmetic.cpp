@@ -13,7 +13,7 @@ namespace {
 // The game's values are always finite: a result that is not came from an
 // overflow or an invalid operation.
 float checked(float result) {
-    if (!std::isfinite(result)) raise_error(6);
+    if (!std::isfinite(result)) raise_error(ErrorNumber::overflow);
     return result;
 }
 
@@ -34,7 +34,7 @@ float single_sub(float a, float b) {
 [[gnu::noinline]]
 float single_div(float a, float b) {
     ZARVELL_MARK_CALL();
-    if (b == 0.0f) raise_error(a == 0.0f || std::isnan(a) ? 6 : 11);
+    if (b == 0.0f) raise_error(a == 0.0f || std::isnan(a) ? ErrorNumber::overflow : ErrorNumber::division_by_zero);
     return checked(a / b);
 }
 

@@ -3,8 +3,9 @@
 
 namespace zarvell {
 
-// Single arithmetic as the game does it: rounded to nearest, and an overflow
-// or invalid operation raises 6 "Overflow", a division by zero 11.
+// Single arithmetic as the game does it: rounded to nearest; an overflow or
+// an invalid operation raises ErrorNumber::overflow, a division by zero
+// ErrorNumber::division_by_zero.
 float single_add(float a, float b);
 float single_sub(float a, float b);
 float single_div(float a, float b);

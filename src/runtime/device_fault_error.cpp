@@ -2,18 +2,18 @@
 
 namespace zarvell {
 
-std::uint8_t device_fault_error(platform::Reason fault) {
+ErrorNumber device_fault_error(platform::Reason fault) {
     using platform::Reason;
     switch (fault) {
-        case Reason::sharing_violation: return 70;
-        case Reason::write_protected: return 70;
-        case Reason::unit_unknown: return 68;
-        case Reason::drive_not_ready: return 71;
-        case Reason::media_unknown: return 72;
-        case Reason::out_of_paper: return 27;
-        case Reason::write_fault: return 25;
-        case Reason::device_not_ready: return 24;
-        default: return 57;
+        case Reason::sharing_violation: return ErrorNumber::permission_denied;
+        case Reason::write_protected: return ErrorNumber::permission_denied;
+        case Reason::unit_unknown: return ErrorNumber::device_unavailable;
+        case Reason::drive_not_ready: return ErrorNumber::disk_not_ready;
+        case Reason::media_unknown: return ErrorNumber::disk_media_error;
+        case Reason::out_of_paper: return ErrorNumber::out_of_paper;
+        case Reason::write_fault: return ErrorNumber::device_fault;
+        case Reason::device_not_ready: return ErrorNumber::device_timeout;
+        default: return ErrorNumber::device_io_error;
     }
 }
 

@@ -25,7 +25,7 @@ std::string format_address(std::uintptr_t site) {
 std::string report_text(const RunTimeError& error) {
     const std::uint8_t error_class = error.error_class() == 0 ? RUN_TIME_ERRORS : error.error_class();
     std::string out(LINE_BREAK);
-    out += message_text(error_class, error.number());
+    out += message_text(error_class, number_of(error.number()));
     if (error_class < START_UP_TEXTS) {
         if (error_class < LOCATED_IN_BELOW) out += message_text(REPORT_TEXTS, TEXT_IN);
         out += message_text(REPORT_TEXTS, TEXT_MODULE);

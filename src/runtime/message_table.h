@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "runtime/error_number.h"
+
 namespace zarvell {
 
 // Message classes: the run-time errors, and the fixed texts of reports,
@@ -23,9 +25,12 @@ constexpr std::uint8_t TEXT_MODULE = 11;
 constexpr std::uint8_t TEXT_AT_ADDRESS = 12;
 constexpr std::uint8_t TEXT_BREAK = 13;
 
+// Numbers of the texts of class START_UP_TEXTS.
+constexpr std::uint8_t START_UP_OUT_OF_MEMORY = 2;
+
 // The text of a class and number; "Unprintable error" where there is none.
 // A plain number (class 0) is looked up as a run-time error.
 std::string_view message_text(std::uint8_t message_class, std::uint8_t number);
-std::string_view error_message(std::uint8_t number);
+std::string_view error_message(ErrorNumber number);
 
 }  // namespace zarvell

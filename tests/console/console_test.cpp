@@ -9,6 +9,7 @@
 
 #include "fakes/fake_platform.h"
 #include "runtime/run_time_error.h"
+#include "support/error_number_printer.h"
 
 namespace zarvell {
 namespace {
@@ -66,7 +67,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, StreamPlacement,
                          ::testing::Values(PlacementCase{75, 5000.0f, true},   // 81 > 80
                                            PlacementCase{75, 500.0f, false},   // exactly fills
                                            PlacementCase{74, 5000.0f, false},  // exactly fills
-                                           PlacementCase{0, 5000.0f, false}));
+                                           PlacementCase{0, 5000.0f, false}),
+                         [](const auto& test) {
+                             return "Column" + std::to_string(test.param.column) + "Number" +
+                                    std::to_string(static_cast<int>(test.param.number));
+                         });
 
 TEST_F(StreamConsole, AnItemLongerThanTheLineAtColumnZeroStaysOnOneLine) {
     const std::string long_item(100, 'y');
@@ -95,8 +100,7 @@ TEST_F(StreamConsole, OneWriteRequestPerText) {
 }
 
 TEST_F(StreamConsole, ARefusedWriteLosesTheCharactersAndTheColumnStillAdvances) {
-    p.streams.fail_reason = platform::Reason::other;
-    p.streams.fail_writes = 1;
+    p.streams.failures.fail(fakes::StreamCall::write_stdout, 1, {platform::Reason::other});
     console.put_text("lost");
     EXPECT_EQ(p.streams.out, "");
     EXPECT_EQ(console.column(), 4);
@@ -104,16 +108,15 @@ TEST_F(StreamConsole, ARefusedWriteLosesTheCharactersAndTheColumnStillAdvances) 
 
 struct FaultCase {
     platform::Reason fault;
-    int error;
+    ErrorNumber error;
 };
 
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << "error " << c.error; }
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << "error " << ::testing::PrintToString(c.error); }
 
 class StreamFault : public StreamConsole, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(StreamFault, ADeviceFaultRaisesItsError) {
-    p.streams.fail_reason = GetParam().fault;
-    p.streams.fail_writes = 1;
+    p.streams.failures.fail(fakes::StreamCall::write_stdout, 1, {GetParam().fault});
     try {
         console.put_text("x");
         FAIL() << "no error raised";
@@ -123,12 +126,13 @@ TEST_P(StreamFault, ADeviceFaultRaisesItsError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, StreamFault,
-                         ::testing::Values(FaultCase{platform::Reason::write_fault, 25},
-                                           FaultCase{platform::Reason::write_protected, 70},
-                                           FaultCase{platform::Reason::drive_not_ready, 71},
-                                           FaultCase{platform::Reason::out_of_paper, 27},
-                                           FaultCase{platform::Reason::device_not_ready, 24},
-                                           FaultCase{platform::Reason::device_fault, 57}));
+                         ::testing::Values(FaultCase{platform::Reason::write_fault, ErrorNumber::device_fault},
+                                           FaultCase{platform::Reason::write_protected, ErrorNumber::permission_denied},
+                                           FaultCase{platform::Reason::drive_not_ready, ErrorNumber::disk_not_ready},
+                                           FaultCase{platform::Reason::out_of_paper, ErrorNumber::out_of_paper},
+                                           FaultCase{platform::Reason::device_not_ready, ErrorNumber::device_timeout},
+                                           FaultCase{platform::Reason::device_fault, ErrorNumber::device_io_error}),
+                         [](const auto& test) { return "Error" + std::to_string(number_of(test.param.error)); });
 
 TEST_F(ScreenConsole, TextGoesAtTheCursorAndTheLineEndAdvances) {
     console.print_text("zarvell", true);

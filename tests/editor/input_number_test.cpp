@@ -4,6 +4,7 @@
 
 #include "fakes/fake_platform.h"
 #include "runtime/run_time_error.h"
+#include "support/error_number_printer.h"
 
 namespace zarvell {
 namespace {
@@ -46,7 +47,7 @@ TEST_F(NumberEntry, TheTargetKeepsItsValueWhenTheInputEnds) {
         ask();
         FAIL();
     } catch (const RunTimeError& e) {
-        EXPECT_EQ(e.number(), 62);
+        EXPECT_EQ(e.number(), ErrorNumber::input_past_end_of_file);
     }
     EXPECT_EQ(target, 77.0f);
 }

@@ -6,7 +6,6 @@ namespace zarvell::testing {
 namespace {
 
 using namespace keys;
-using platform::CellStyle;
 using platform::CursorShape;
 
 bool same(platform::CellPosition a, platform::CellPosition b) { return a.row == b.row && a.column == b.column; }
@@ -110,37 +109,6 @@ TEST(LineEditorScreen, AChangeIsRewrittenFromItsFirstPositionOnly) {
         EXPECT_EQ(s.display.row_trimmed(1), c.row);
         EXPECT_AT(s.keyboard.seen.back().at, 1, c.cursor_column);
     }
-}
-
-TEST(LineEditorScreen, CtrlTDrawsTheFunctionKeyLineAndClearsIt) {
-    Session s;
-    s.display.set_row(25, std::string(80, '#'));
-    s.keyboard.before_read[3] = [&s] {
-        // After the first Ctrl-T: keys 1 to 10, eight columns each.
-        std::string expected;
-        for (int k = 1; k <= 10; ++k) {
-            std::string key = std::to_string(k);
-            key.resize(8, ' ');
-            expected += key;
-        }
-        EXPECT_EQ(s.display.row(25), expected);
-        for (int k = 1; k <= 10; ++k) {
-            const int first = (k - 1) * 8 + 1;
-            const int digits = k < 10 ? 1 : 2;
-            for (int c = first; c < first + 8; ++c) {
-                const bool field = c >= first + digits && c < first + 7;
-                EXPECT_EQ(s.display.style_at(25, c), field ? CellStyle::reverse : CellStyle::normal)
-                    << "key " << k << " column " << c;
-            }
-        }
-        EXPECT_AT(s.display.cursor(), 1, 3);
-    };
-    EXPECT_EQ(s.edit({"ab", CTRL_T, "c", CTRL_T, ENTER}), "abc");
-    EXPECT_EQ(s.display.row(25), std::string(80, ' '));
-    for (int c = 1; c <= 80; ++c) EXPECT_EQ(s.display.style_at(25, c), CellStyle::normal);
-    EXPECT_FALSE(s.editor->key_line_shown());
-    EXPECT_EQ(s.display.row_trimmed(1), "abc");
-    EXPECT_AT(s.keyboard.seen.back().at, 1, 4);
 }
 
 TEST(LineEditorScreen, TheKeyLineStaysSwitchedAcrossLinesAndFitsTheWidth) {

@@ -54,7 +54,7 @@ TEST(LineEditorStdin, EachInputGivesItsLine) {
                     s.editor->edit_line();
                     ADD_FAILURE() << "no error";
                 } catch (const RunTimeError& e) {
-                    EXPECT_EQ(e.code, 62);
+                    EXPECT_EQ(e.code, error_code(ErrorNumber::input_past_end_of_file));
                 }
                 EXPECT_EQ(s.p.streams.out, "");
                 break;
@@ -100,7 +100,8 @@ TEST(LineEditorStdin, TheLineFeedBehindACarriageReturnIsIgnoredOnTheNextLine) {
 TEST(LineEditorStdin, ABreakFromOutsideIsTheBreak) {
     Session s({.keyboard = false, .screen = false});
     s.p.streams.in = "12\r";
-    s.p.streams.break_before = 2;
+    // Before the third byte.
+    s.p.streams.failures.fail(fakes::StreamCall::read_stdin, 3, {});
     EXPECT_THROW(s.editor->edit_line(), BreakKey);
 }
 

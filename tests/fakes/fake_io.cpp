@@ -1,22 +1,25 @@
 #include "fakes/fake_io.h"
 
+#include <algorithm>
+
 namespace zarvell::fakes {
 
 platform::IoResult FakeStreams::write_stdout(std::span<const std::uint8_t> bytes) {
     ++writes;
-    if (fail_writes > 0) {
-        --fail_writes;
-        return {0, fail_reason};
+    lost.offered += bytes.size();
+    if (const StreamFailure* f = failures.take(StreamCall::write_stdout)) {
+        const std::size_t count = std::min(f->count, bytes.size());
+        out.append(reinterpret_cast<const char*>(bytes.data()), count);
+        if (lost.lost == 0) lost.cause = "refused";
+        lost.lost += bytes.size() - count;
+        return {count, f->reason};
     }
     out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return {bytes.size(), platform::Reason::ok};
 }
 
 platform::ByteRead FakeStreams::read_stdin_byte() {
-    if (break_before >= 0 && in_pos == static_cast<std::size_t>(break_before)) {
-        break_before = -1;
-        return {platform::ByteStatus::brk, 0};
-    }
+    if (failures.take(StreamCall::read_stdin)) return {platform::ByteStatus::brk, 0};
     if (in_pos >= in.size()) return {platform::ByteStatus::end, 0};
     return {platform::ByteStatus::byte, static_cast<std::uint8_t>(in[in_pos++])};
 }

@@ -3,12 +3,23 @@
 #include <string>
 #include <vector>
 
+#include "fakes/call_failures.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/process.h"
 #include "platform/streams.h"
 
 namespace zarvell::fakes {
+
+enum class StreamCall { write_stdout, read_stdin };
+
+// How a call fails: a write writes the first `count` bytes and says
+// `reason`; a read meets a break from outside before its byte (the byte
+// stays for the next read).
+struct StreamFailure {
+    platform::Reason reason = platform::Reason::other;
+    std::size_t count = 0;
+};
 
 // Standard streams in memory: stdout is a byte sink, stdin a script of bytes.
 class FakeStreams : public platform::Streams {
@@ -17,6 +28,8 @@ public:
     bool stdout_is_console() override { return stdout_console; }
     platform::IoResult write_stdout(std::span<const std::uint8_t> bytes) override;
     platform::ByteRead read_stdin_byte() override;
+    platform::LostOutput lost_output() override { return lost; }
+    void write_stderr_line(std::string_view line) override { err += std::string(line) + '\n'; }
 
     bool stdin_console = false;
     bool stdout_console = false;
@@ -24,11 +37,10 @@ public:
     int writes = 0;           // write requests
     std::string in;           // what stdin still holds
     std::size_t in_pos = 0;
-    // A break from outside before stdin byte number `break_before` (0-based).
-    long break_before = -1;
-    // Fail the next write(s) with this reason, writing nothing.
-    platform::Reason fail_reason = platform::Reason::ok;
-    int fail_writes = 0;
+    // The calls to fail; a refused write's bytes are counted as lost.
+    CallFailures<StreamCall, StreamFailure> failures;
+    platform::LostOutput lost;
+    std::string err;          // every line written to stderr
 };
 
 // A scripted keyboard. A key is either typed ahead (already waiting when the

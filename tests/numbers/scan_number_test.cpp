@@ -15,6 +15,7 @@
 
 #include "numbers/decimal_scale.h"
 #include "numbers/ten_powers.h"
+#include "runtime/message_table.h"
 #include "runtime/run_time_error.h"
 
 namespace zarvell {
@@ -33,11 +34,7 @@ std::string single(float f) {
     return buf;
 }
 
-std::string error_text(const RunTimeError& e) {
-    if (e.number() == 6) return "Overflow";
-    if (e.number() == 13) return "Type mismatch";
-    return "error " + std::to_string(e.number());
-}
+std::string error_text(const RunTimeError& e) { return std::string(error_message(e.number())); }
 
 // What a line typed for one Single gives: the stored value, or the refusal.
 // A conversion error comes before the look at what follows the field.

@@ -9,7 +9,7 @@ namespace {
 
 using fakes::FakePlatform;
 
-struct Ends : ::testing::Test {
+struct Ending {
     FakePlatform p{80, 25, {1, 1}};
     Console console{p.display, p.streams};
     ChannelTable channels{p.files};
@@ -22,6 +22,8 @@ struct Ends : ::testing::Test {
         ender.set_console_interactive(interactive);
     }
 };
+
+struct Ends : ::testing::Test, Ending {};
 
 TEST_F(Ends, TheNormalEndWritesNothingAwaitsNothingAndClosesEveryChannel) {
     start(false);
@@ -37,7 +39,7 @@ TEST_F(Ends, TheNormalEndWritesNothingAwaitsNothingAndClosesEveryChannel) {
 
 TEST_F(Ends, AReportedErrorOnRedirectedStreamsGoesToStdoutWithoutAKeyWait) {
     start(false);
-    EXPECT_EQ(ender.end_on_error(RunTimeError{62, 0x10002}), 255);
+    EXPECT_EQ(ender.end_on_error(RunTimeError{error_code(ErrorNumber::input_past_end_of_file), 0x10002}), 255);
     EXPECT_EQ(p.streams.out, "\r\nInput past end of file in module ZARVELL  at address 0001:0002\r\n");
     EXPECT_EQ(p.keyboard.reads, 0);
 }
@@ -47,7 +49,7 @@ TEST_F(Ends, AReportedErrorOnTheConsoleWaitsForAKey) {
     console.print_text("enter amount of tickets? ", false);
     p.keyboard.paste("typed ahead");
     p.keyboard.type("k");
-    EXPECT_EQ(ender.end_on_error(RunTimeError{75, 0}), 255);
+    EXPECT_EQ(ender.end_on_error(RunTimeError{error_code(ErrorNumber::path_file_access_error), 0}), 255);
     EXPECT_EQ(p.display.row_trimmed(1), "enter amount of tickets?");
     EXPECT_EQ(p.display.row_trimmed(2), "Path/File access error in module ZARVELL  at address 0000:0000");
     EXPECT_EQ(p.display.row_trimmed(3), "");
@@ -96,6 +98,42 @@ TEST_F(Ends, ACloseThatFailsAtTheEndIsReportedOnceAndTheRestAreClosed) {
     EXPECT_EQ(p.streams.out.find("Path/File", 10), std::string::npos);
     EXPECT_EQ(channels.open_count(), 0);
     EXPECT_EQ(p.files.open_handles(), 0);
+}
+
+// Text that standard output refused is said once on stderr at every end,
+// and an end that would have been a success is not one; without a loss
+// nothing is said.
+TEST(LostOutput, EveryEndSaysItOnceAndNoneIsASuccess) {
+    const struct {
+        const char* what;
+        int (*end)(ProgramEnder&);
+        int exit_code;       // with nothing lost
+        int lost_exit_code;  // with text lost
+    } cases[] = {
+        {"normal", [](ProgramEnder& e) { return e.end_with_code(0); }, 0, LOST_OUTPUT_EXIT_CODE},
+        {"break", [](ProgramEnder& e) { return e.end_on_break(); }, 0, LOST_OUTPUT_EXIT_CODE},
+        {"error", [](ProgramEnder& e) { return e.end_on_error(RunTimeError{error_code(ErrorNumber::disk_full), 0}); }, 255, 255},
+        {"hang-up", [](ProgramEnder& e) { return e.end_on_hang_up(); }, 129, 129},
+    };
+    for (const auto& c : cases) {
+        for (const bool losing : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (losing ? ", text lost" : ""));
+            Ending e;
+            e.start(false);
+            e.console.print_text("LOTTERY", true);
+            if (losing) {
+                for (const int nth : {1, 2})
+                    e.p.streams.failures.fail(fakes::StreamCall::write_stdout, nth, {});
+                e.console.print_text("you have", true);  // the text, then its line end
+            }
+            e.console.print_text("game over", true);
+            EXPECT_EQ(c.end(e.ender), losing ? c.lost_exit_code : c.exit_code);
+            EXPECT_EQ(e.p.streams.err, losing ? "zarvell: standard output lost 10 of " +
+                                                    std::to_string(e.p.streams.lost.offered) + " bytes (refused)\n"
+                                              : "");
+            EXPECT_EQ(e.p.process.restores, 1);
+        }
+    }
 }
 
 }  // namespace

@@ -5,27 +5,30 @@
 #include <cfenv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "runtime/run_time_error.h"
+#include "support/error_number_printer.h"
 
 namespace zarvell {
 namespace {
 
 TEST(Arithmetic, OverflowAndDivisionByZeroRaiseTheirErrors) {
-    auto error_of = [](auto op) {
+    auto error_of = [](auto op) -> std::optional<ErrorNumber> {
         try {
             op();
         } catch (const RunTimeError& e) {
-            return static_cast<int>(e.number());
+            return e.number();
         }
-        return 0;
+        return std::nullopt;
     };
-    EXPECT_EQ(error_of([] { single_add(3.4e38f, 3.4e38f); }), 6);
-    EXPECT_EQ(error_of([] { single_sub(-3.4e38f, 3.4e38f); }), 6);
-    EXPECT_EQ(error_of([] { single_div(1.0f, 0.0f); }), 11);
-    EXPECT_EQ(error_of([] { single_div(0.0f, 0.0f); }), 6);
-    EXPECT_EQ(error_of([] { to_single(1e39); }), 6);
-    EXPECT_EQ(error_of([] { single_add(1.0f, 2.0f); }), 0);
+    using enum ErrorNumber;
+    EXPECT_EQ(error_of([] { single_add(3.4e38f, 3.4e38f); }), overflow);
+    EXPECT_EQ(error_of([] { single_sub(-3.4e38f, 3.4e38f); }), overflow);
+    EXPECT_EQ(error_of([] { single_div(1.0f, 0.0f); }), division_by_zero);
+    EXPECT_EQ(error_of([] { single_div(0.0f, 0.0f); }), overflow);
+    EXPECT_EQ(error_of([] { to_single(1e39); }), overflow);
+    EXPECT_EQ(error_of([] { single_add(1.0f, 2.0f); }), std::nullopt);
     EXPECT_EQ(single_sub(5000.0f, 10.0f), 4990.0f);
 }
 

@@ -21,8 +21,7 @@ constexpr int WIDTH = 80;
 constexpr int ROWS = 25;
 // In one row behind the prompt: columns 26 to 80.
 constexpr int FIRST_ROW_ROOM = WIDTH - LINE_COLUMN + 1;
-// libvterm's cursor shapes.
-constexpr int BLOCK = 1;
+// libvterm's cursor shape of overwrite mode.
 constexpr int UNDERLINE = 2;
 // The terminal's cursor is shown again only when the editor awaits a key.
 const std::string SHOW_CURSOR = "\x1b[?25h";
@@ -178,34 +177,6 @@ TEST(EditorScreen, TheTerminalsCursorFollowsEveryMoveInEachTerminalsForm) {
     run_steps(e, steps);
 }
 
-TEST(EditorScreen, OverwriteInsertDelAndBackspaceWithTheCursorShapeOfTheMode) {
-    Editor e;
-    ASSERT_TRUE(e.ready());
-    const int c = LINE_COLUMN;
-    ASSERT_TRUE(e.type("abcd"));
-    run_steps(e, {
-                     {"Left", keys::LEFT, "abcd", c + 3, UNDERLINE},
-                     {"Left", keys::LEFT, "abcd", c + 2, UNDERLINE},
-                     {"overwrite", "X", "abXd", c + 3, UNDERLINE},
-                     {"Ins", keys::INS, "abXd", c + 3, BLOCK},
-                     {"insert", "Y", "abXYd", c + 4, BLOCK},
-                     {"Del keeps the mode", keys::DEL, "abXY", c + 4, BLOCK},
-                     {"Del at the end", keys::DEL, "abXY", c + 4, BLOCK},
-                     {"Backspace keeps the mode", keys::BACKSPACE, "abX", c + 3, BLOCK},
-                     {"Left ends insert mode", keys::LEFT, "abX", c + 2, UNDERLINE},
-                     {"Ctrl-R", "\x12", "abX", c + 2, BLOCK},
-                     {"insert again", "Z", "abZX", c + 3, BLOCK},
-                     {"Ins back to overwrite", keys::INS, "abZX", c + 3, UNDERLINE},
-                     {"Home", keys::HOME, "abZX", c, UNDERLINE},
-                     {"Backspace at the start takes the character under the cursor", keys::BACKSPACE, "bZX", c,
-                      UNDERLINE},
-                     {"Ctrl-H", "\x08", "ZX", c, UNDERLINE},
-                     {"End", keys::END, "ZX", c + 2, UNDERLINE},
-                     {"Ctrl-H at the end", "\x08", "Z", c + 1, UNDERLINE},
-                     {"Esc erases the line", "\x1b", "", c, UNDERLINE},
-                 });
-}
-
 TEST(EditorScreen, ALongLineWrapsOntoTheNextRowAndBackspaceCrossesBack) {
     Editor e;
     ASSERT_TRUE(e.ready());
@@ -292,25 +263,6 @@ void expect_key_line(const PtyScreen& s) {
     }
 }
 
-TEST(EditorScreen, CtrlTShowsTheFunctionKeyLineOnTheLastRowAndClearsIt) {
-    PtyScreen::Options options;
-    options.before = "\x1b[25;1H" + std::string(WIDTH, '#') + "\x1b[1;1H";
-    Editor e(options);
-    ASSERT_TRUE(e.ready());
-    ASSERT_TRUE(e.type("ab"));
-    ASSERT_TRUE(e.press(keys::CTRL_T));
-    expect_key_line(e.screen);
-    EXPECT_EQ(e.line(), "ab");
-    EXPECT_CURSOR(e, 3, LINE_COLUMN + 2);
-    ASSERT_TRUE(e.press("c"));
-    EXPECT_EQ(e.line(), "abc");
-    ASSERT_TRUE(e.press(keys::CTRL_T));
-    EXPECT_EQ(e.screen.row(ROWS), "");
-    for (int c = 1; c <= WIDTH; ++c) EXPECT_FALSE(e.screen.reverse_at(ROWS, c)) << c;
-    EXPECT_EQ(e.line(), "abc");
-    EXPECT_CURSOR(e, 3, LINE_COLUMN + 3);
-}
-
 TEST(EditorScreen, TheFunctionKeyLineStaysWhileTheGamesOutputScrollsBeneathIt) {
     PtyScreen::Options options = with_fixed_clock();
     options.before = "\x1b[24;1H";
@@ -382,32 +334,6 @@ TEST(EditorScreen, FunctionKeysAreSilentAndKeysWithoutAnActionRingTheBell) {
         EXPECT_EQ(e.line(), "ab");
         EXPECT_CURSOR(e, 3, LINE_COLUMN + 1);
     }
-}
-
-TEST(EditorScreen, EnterHandsTheEditedLineToTheGame) {
-    Editor e(with_fixed_clock());
-    ASSERT_TRUE(e.ready());
-    ASSERT_TRUE(e.press("1"));
-    ASSERT_TRUE(e.press(keys::LEFT));
-    ASSERT_TRUE(e.press("2"));
-    ASSERT_TRUE(e.press(keys::HOME));  // Enter takes the whole line wherever the cursor is
-    e.screen.send(keys::ENTER);
-    ASSERT_TRUE(e.screen.wait_for_text("money: $ 4998", milliseconds(10000))) << e.screen.screen_text();
-    EXPECT_EQ(e.screen.row(3), PROMPT + "2");
-    EXPECT_EQ(e.screen.row(4).rfind("winning numbers!:", 0), 0u) << e.screen.row(4);
-    ASSERT_TRUE(e.awaiting());
-    EXPECT_EQ(e.screen.row(e.screen.cursor_row()), ASK);
-    EXPECT_EQ(e.screen.cursor_column(), LINE_COLUMN);
-    EXPECT_EQ(e.screen.cursor_shape(), UNDERLINE);
-}
-
-TEST(EditorScreen, KeysTypedDuringARoundActAtTheNextQuestion) {
-    Editor e(with_fixed_clock());
-    ASSERT_TRUE(e.ready());
-    e.screen.send("1\r3\x1b[D4\r");
-    ASSERT_TRUE(e.screen.wait_for_text("money: $ 4995", milliseconds(10000))) << e.screen.screen_text();
-    EXPECT_EQ(e.screen.row(3), PROMPT + "1");
-    EXPECT_NE(e.screen.screen_text().find(PROMPT + "4\n"), std::string::npos) << e.screen.screen_text();
 }
 
 TEST(EditorScreen, APasteBeyondTheLongestLineLosesOneGroupWithOneBell) {

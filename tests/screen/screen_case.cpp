@@ -14,6 +14,14 @@ std::string trimmed_right(std::string s) {
     return s;
 }
 
+// Takes the first word off the text, with the blank behind it.
+std::string first_word(std::string& text) {
+    const auto space = text.find(' ');
+    const std::string word = text.substr(0, space);
+    text = space == std::string::npos ? "" : text.substr(space + 1);
+    return word;
+}
+
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -45,6 +53,8 @@ std::string unescape_keys(const std::string& text) {
     return out;
 }
 
+bool plays_step(const CaseStep& step, const std::string& platform) { return step.except != platform; }
+
 ScreenCase read_screen_case(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read " + path);
@@ -54,10 +64,16 @@ ScreenCase read_screen_case(const std::string& path) {
     for (int line = 1; std::getline(in, text); ++line) {
         text = trimmed_right(text);
         if (text.empty() || text[0] == '#') continue;
-        const auto space = text.find(' ');
-        CaseStep step{line, text.substr(0, space), space == std::string::npos ? "" : text.substr(space + 1)};
+        CaseStep step{line, first_word(text), {}, {}};
+        if (step.verb == "except") {
+            step.except = first_word(text);
+            step.verb = first_word(text);
+        }
+        step.argument = text;
         if (step.verb == "clock") c.clock = step.argument;
         else if (step.verb == "storage" && step.argument == "refused") c.storage_refused = true;
+        else if (step.verb == "before") c.before = unescape_keys(step.argument);
+        else if (step.verb == "skip") c.skipped.insert(first_word(step.argument));
         else c.steps.push_back(step);
     }
     return c;

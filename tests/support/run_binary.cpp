@@ -82,6 +82,11 @@ std::string wine_clock_calls(const std::string& shim) {
 
 bool under_wine() { return wine_exe() != nullptr; }
 
+std::vector<std::string> wine_clock_env(const std::string& shim) {
+    // Wine's local time is the shim's time of day in any zone.
+    return {"TZ=UTC", "ZARVELL_TEST_CLOCK_CALLS=" + wine_clock_calls(shim)};
+}
+
 StartedProgram start_program(const RunOptions& options, const std::string& cwd) {
     // Everything the child needs is made before the fork.
     std::vector<std::string> words{options.program.empty() ? std::string(ZARVELL_BINARY) : options.program};
@@ -103,6 +108,10 @@ StartedProgram start_program(const RunOptions& options, const std::string& cwd) 
         } else {
             const int fd = open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(fd, 1);
+        }
+        if (!options.stderr_path.empty()) {
+            const int fd = open(options.stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, 2);
         }
         close(in_pipe[0]);
         close(in_pipe[1]);

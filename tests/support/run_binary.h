@@ -12,6 +12,7 @@ namespace zarvell::testing {
 struct RunOptions {
     std::string cwd;                          // empty: a fresh temporary folder
     std::string stdout_path;                  // empty: a pipe read back into `out`
+    std::string stderr_path;                  // empty: the test's own standard error
     std::map<std::string, std::string> env;   // added to the environment
     std::string preload;                      // a library for LD_PRELOAD
     std::string program;                      // empty: the game binary
@@ -58,6 +59,9 @@ RunResult run_binary(const std::string& input, const RunOptions& options = {});
 
 // Whether the game under test runs under Wine.
 bool under_wine();
+// The environment that gives a program under Wine the clock shim's times:
+// "NAME=value" entries beside LD_PRELOAD=shim.
+std::vector<std::string> wine_clock_env(const std::string& shim);
 
 // A program started on its own, detached from any terminal, with a pipe on
 // its standard input and one on its standard output (unless that goes to

@@ -1,5 +1,6 @@
 // The screen cases of tests/screen/cases, read as the terminal runner reads
-// them (tests/support/screen_case.cpp): the format is in that folder's README.
+// them (tests/screen/screen_case.cpp): the format is in that folder's README.
+// The page plays them as the platform "page".
 import { readdirSync, readFileSync } from 'node:fs';
 import { basename, join } from 'node:path';
 
@@ -24,17 +25,30 @@ export function unescapeKeys(text) {
   return out;
 }
 
+// The first word of the text and the rest behind its blank.
+function firstWord(text) {
+  const space = text.indexOf(' ');
+  return space < 0 ? [text, ''] : [text.slice(0, space), text.slice(space + 1)];
+}
+
 export function readScreenCase(path) {
-  const c = { name: basename(path, '.txt'), clock: '', storageRefused: false, steps: [] };
+  const c = { name: basename(path, '.txt'), clock: '', storageRefused: false, before: '', skipped: new Set(),
+              steps: [] };
   readFileSync(path, 'utf8').split('\n').forEach((raw, index) => {
     const text = raw.replace(/[ \r]+$/, '');
     if (text === '' || text.startsWith('#')) return;
-    const space = text.indexOf(' ');
-    const verb = space < 0 ? text : text.slice(0, space);
-    const argument = space < 0 ? '' : text.slice(space + 1);
+    let [verb, argument] = firstWord(text);
+    let except = '';
+    if (verb === 'except') {
+      let step;
+      [except, step] = firstWord(argument);
+      [verb, argument] = firstWord(step);
+    }
     if (verb === 'clock') c.clock = argument;
     else if (verb === 'storage' && argument === 'refused') c.storageRefused = true;
-    else c.steps.push({ line: index + 1, verb, argument });
+    else if (verb === 'before') c.before = unescapeKeys(argument);
+    else if (verb === 'skip') c.skipped.add(firstWord(argument)[0]);
+    else c.steps.push({ line: index + 1, verb, argument, except });
   });
   return c;
 }

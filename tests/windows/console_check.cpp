@@ -1,5 +1,5 @@
 // The Windows console platform against a real console: run in a
-// pseudo-terminal under Wine (tests/screen/wine_console_test.cpp), it checks
+// pseudo-terminal under Wine (tests/screen/wine/wine_console_test.cpp), it checks
 // what Wine's console keeps but does not show on a terminal: the cells and
 // their attributes, the scrolled band, the cursor's place and size, the key
 // events, and the modes given back, also by a child of its own that crashes

@@ -41,13 +41,13 @@ export ZARVELL_E2E_WINE="$wine"
 export ZARVELL_E2E_WINE_EXE="$windows/src/zarvell.exe"
 export ZARVELL_E2E_WINE_CLOCK_PROBE="$windows/tests/windows/zarvell_clock_probe.exe"
 export ZARVELL_E2E_WINE_CONSOLE_CHECK="$windows/tests/windows/zarvell_console_check.exe"
-# The dialogue, the worked rounds, the cut input and the refusals that are
-# the game's own. The conditions the other suites make with POSIX means
-# (descriptor and file size limits, unix locks, read-only mounts, closed
-# descriptors, the allocation shim) reach a Windows program only as Wine
-# translates them, which tests Wine, not the game.
-"$build/tests/e2e_tests" --gtest_brief=1 \
-  --gtest_filter='Dialogue.*:Lines/RefusedLine.*:RealBinary.*:LossAndWin/RealBinaryRound.*:CutInput.*'
-"$build/tests/screen_tests" --gtest_brief=1 --gtest_filter='WineConsole.*'
+# The end-to-end tests that are the game's own, all of them; those of
+# tests/e2e/posix make their conditions with POSIX means (descriptor and file
+# size limits, unix locks, read-only mounts, closed descriptors, the
+# allocation shim), which reach a Windows program only as Wine translates
+# them: that would test Wine, not the game.
+"$build/tests/e2e_tests" --gtest_brief=1
+# The screen cases and the console in a pseudo-terminal.
+"$build/tests/screen_wine_tests" --gtest_brief=1
 # Standard input read on its own thread, against a pipe.
 timeout 60 "$wine" "$windows/tests/windows/zarvell_stdin_check.exe" </dev/null

@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 
+#include "platform/bytes.h"
 #include "platform/posix/errno_reason.h"
 #include "platform/posix/signals.h"
 #include "platform/posix/system_calls.h"
@@ -18,11 +21,22 @@ PosixStreams::PosixStreams()
 
 IoResult PosixStreams::write_stdout(std::span<const std::uint8_t> bytes) {
     const WriteOutcome w = write_all(1, bytes);
+    lost_.offered += bytes.size();
     if (w.count == bytes.size()) return {w.count, Reason::ok};
+    if (w.error != EPIPE) {
+        if (lost_.lost == 0) lost_.cause = w.error != 0 ? std::strerror(w.error) : "nothing was taken";
+        lost_.lost += bytes.size() - w.count;
+    }
     // A closed pipe (EPIPE, with SIGPIPE ignored) or a full disk is a
     // refusal; only device and medium faults are reported as such.
     const Reason r = w.error != 0 ? reason_from_errno(w.error) : Reason::other;
     return {w.count, is_device_fault(r) ? r : Reason::other};
+}
+
+void PosixStreams::write_stderr_line(std::string_view line) {
+    std::string text(line);
+    text += '\n';
+    write_all(2, bytes_of(text));
 }
 
 ByteRead PosixStreams::read_stdin_byte() {

@@ -2,19 +2,64 @@
 
 #include <emscripten.h>
 
-EM_ASYNC_JS(int, page_sync_storage, (), {
-    return await Module.zarvellPage.sync() ? 1 : 0;
+// 0: the file is the page's to open, 1: another tab holds it, 2: the storage
+// failed to read it.
+EM_ASYNC_JS(int, page_take_file, (const char* path), {
+    return await Module.zarvellPage.takeFile(UTF8ToString(path));
+});
+
+// 1 when the file was written back as asked (or did not need to be).
+EM_ASYNC_JS(int, page_give_back_file, (const char* path, int write_back), {
+    return await Module.zarvellPage.giveBackFile(UTF8ToString(path), write_back !== 0) ? 1 : 0;
 });
 
 namespace zarvell::platform::web {
 
-bool sync_storage() { return page_sync_storage() == 1; }
+namespace {
+
+constexpr int HELD_ELSEWHERE = 1;
+
+Reason take(const std::string& path) {
+    switch (page_take_file(path.c_str())) {
+        case 0: return Reason::ok;
+        case HELD_ELSEWHERE: return Reason::sharing_violation;
+        default: return Reason::device_fault;
+    }
+}
+
+// Storage that cannot be written is a medium fault of the request.
+Reason give_back(const std::string& path, Reason reason) {
+    const bool written = page_give_back_file(path.c_str(), reason == Reason::ok ? 1 : 0) == 1;
+    return written || reason != Reason::ok ? reason : Reason::device_fault;
+}
+
+}  // namespace
+
+OpenResult PageFileSystem::open(const std::string& path, Access access) {
+    const Reason taken = take(path);
+    if (taken != Reason::ok) return {-1, taken};
+    const OpenResult opened = files_.open(path, access);
+    if (opened.reason == Reason::ok) {
+        paths_[opened.handle] = path;
+    } else {
+        page_give_back_file(path.c_str(), 0);
+    }
+    return opened;
+}
+
+Reason PageFileSystem::create(const std::string& path) {
+    const Reason taken = take(path);
+    if (taken != Reason::ok) return taken;
+    return give_back(path, files_.create(path));
+}
 
 Reason PageFileSystem::close(FileHandle handle) {
     const Reason reason = files_.close(handle);
-    // Storage that cannot be written is a medium fault of the close.
-    if (!sync_storage() && reason == Reason::ok) return Reason::device_fault;
-    return reason;
+    const auto it = paths_.find(handle);
+    if (it == paths_.end()) return reason;
+    const std::string path = std::move(it->second);
+    paths_.erase(it);
+    return give_back(path, reason);
 }
 
 }  // namespace zarvell::platform::web

@@ -1,19 +1,24 @@
 #pragma once
+#include <map>
+#include <string>
+
 #include "platform/file_system.h"
 #include "platform/posix/posix_file_system.h"
 
 namespace zarvell::platform::web {
 
-// The ticket file in the browser's own storage: Emscripten's file system
-// over IndexedDB, mounted by the page on the current directory. Its calls are
-// the POSIX ones, so the POSIX file layer does the work and its table of
-// errors gives the same reasons; each close then writes the folder through to
-// IndexedDB, so that a closed tab loses nothing closed before.
+// The ticket file in the browser's own storage. The run's files are in
+// Emscripten's memory file system, whose calls are the POSIX ones, so the
+// POSIX file layer does the work and its table of errors gives the same
+// reasons. The page keeps the folder: before each open it takes the file's
+// lock and reads the stored file afresh, after each close it writes the file
+// back and lets the lock go, so that a closed tab loses nothing closed before
+// and two tabs share the file as two programs share a disk.
 class PageFileSystem : public FileSystem {
 public:
     ResolveResult resolve(std::string_view name) override { return files_.resolve(name); }
-    OpenResult open(const std::string& path, Access access) override { return files_.open(path, access); }
-    Reason create(const std::string& path) override { return files_.create(path); }
+    OpenResult open(const std::string& path, Access access) override;
+    Reason create(const std::string& path) override;
     Reason close(FileHandle handle) override;
     Reason seek(FileHandle handle, std::int64_t offset) override { return files_.seek(handle, offset); }
     IoResult read(FileHandle handle, std::span<std::uint8_t> into) override { return files_.read(handle, into); }
@@ -25,10 +30,7 @@ public:
 
 private:
     posix::PosixFileSystem files_;
+    std::map<FileHandle, std::string> paths_;
 };
-
-// Writes the storage through to IndexedDB and waits for it; false when the
-// browser refused.
-bool sync_storage();
 
 }  // namespace zarvell::platform::web

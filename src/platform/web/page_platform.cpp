@@ -39,8 +39,6 @@ Platform PagePlatform::view() {
     return {s.display, s.keyboard, s.streams, s.clock, s.files, s.process};
 }
 
-void PagePlatform::finish() { sync_storage(); }
-
 void tell_run_ended(int exit_code) { page_run_ended(exit_code); }
 
 }  // namespace zarvell::platform::web

@@ -14,8 +14,6 @@ public:
     PagePlatform& operator=(const PagePlatform&) = delete;
 
     Platform view();
-    // Writes the storage through once more at the end of the run.
-    void finish();
 
 private:
     struct Services;

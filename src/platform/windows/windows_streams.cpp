@@ -1,5 +1,7 @@
 #include "platform/windows/windows_streams.h"
 
+#include <string>
+
 #include "platform/windows/error_reason.h"
 
 namespace zarvell::platform::windows {
@@ -17,7 +19,25 @@ WindowsStreams::WindowsStreams()
       stdout_console_(is_console(output_)),
       reader_(input_) {}
 
+namespace {
+
+// A pipe whose reader went away (as behind `| more` ended early).
+bool is_reader_gone(DWORD error) { return error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA; }
+
+// The system's own words for an error, without the line end it puts after
+// them; its number where it has none.
+std::string words_of(DWORD error) {
+    char text[256] = {};
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
+                             sizeof text, nullptr);
+    while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == ' ' || text[n - 1] == '.')) --n;
+    return n > 0 ? std::string(text, n) : "system error " + std::to_string(error);
+}
+
+}  // namespace
+
 IoResult WindowsStreams::write_stdout(std::span<const std::uint8_t> bytes) {
+    lost_.offered += bytes.size();
     std::size_t done = 0;
     while (done < bytes.size()) {
         DWORD n = 0;
@@ -27,10 +47,22 @@ IoResult WindowsStreams::write_stdout(std::span<const std::uint8_t> bytes) {
         }
         // A closed pipe or a full disk is a refusal; only device and medium
         // faults are reported as such.
-        const Reason r = reason_from_error(GetLastError());
+        const DWORD error = GetLastError();
+        if (!is_reader_gone(error)) {
+            if (lost_.lost == 0) lost_.cause = words_of(error);
+            lost_.lost += bytes.size() - done;
+        }
+        const Reason r = reason_from_error(error);
         return {done, is_device_fault(r) ? r : Reason::other};
     }
     return {done, Reason::ok};
+}
+
+void WindowsStreams::write_stderr_line(std::string_view line) {
+    std::string text(line);
+    text += "\r\n";
+    DWORD n = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), text.data(), static_cast<DWORD>(text.size()), &n, nullptr);
 }
 
 ByteRead WindowsStreams::read_stdin_byte() { return reader_.read(); }

@@ -19,12 +19,15 @@ public:
     bool stdout_is_console() override { return stdout_console_; }
     IoResult write_stdout(std::span<const std::uint8_t> bytes) override;
     ByteRead read_stdin_byte() override;
+    LostOutput lost_output() override { return lost_; }
+    void write_stderr_line(std::string_view line) override;
 
 private:
     HANDLE input_;
     HANDLE output_;
     bool stdin_console_;
     bool stdout_console_;
+    LostOutput lost_;
     StdinReader reader_;
 };
 

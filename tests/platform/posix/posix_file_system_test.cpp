@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <string>
 
-#include "files/channel_helpers.h"
+#include "support/channel_helpers.h"
 #include "support/late_reader.h"
 #include "support/run_binary.h"
 #include "support/temp_files.h"
@@ -26,7 +26,9 @@ namespace zarvell {
 namespace {
 
 namespace fs = std::filesystem;
+using enum ErrorNumber;
 using testing::error_of;
+using testing::NONE_RAISED;
 using zarvell::testing::read_file;
 using zarvell::testing::write_file;
 
@@ -56,18 +58,18 @@ struct PosixFiles : ::testing::Test {
 };
 
 TEST_F(PosixFiles, NewFileIsMadeAtOnceAndHoldsWhatIsPut) {
-    ASSERT_EQ(calls.open(), 0);
+    ASSERT_EQ(calls.open(), NONE_RAISED);
     EXPECT_EQ(table.find(1)->resolved_name, tickets);
     ASSERT_TRUE(fs::exists(tickets));
     EXPECT_EQ(fs::file_size(tickets), 0u);
-    for (const int pos : {4, 8, 12}) ASSERT_EQ(calls.put(pos, static_cast<float>(pos)), 0);
+    for (const int pos : {4, 8, 12}) ASSERT_EQ(calls.put(pos, static_cast<float>(pos)), NONE_RAISED);
     EXPECT_EQ(read_file(tickets).substr(3), bytes({0, 0, 0x80, 0x40, 0, 0, 0, 0x41, 0, 0, 0x40, 0x41}));
-    ASSERT_EQ(calls.close({1}), 0);
+    ASSERT_EQ(calls.close({1}), NONE_RAISED);
 
-    ASSERT_EQ(calls.open(), 0);
+    ASSERT_EQ(calls.open(), NONE_RAISED);
     for (const int pos : {4, 8, 12}) {
         float value = 0;
-        ASSERT_EQ(calls.get(pos, value), 0);
+        ASSERT_EQ(calls.get(pos, value), NONE_RAISED);
         EXPECT_EQ(value, static_cast<float>(pos));
     }
 }
@@ -75,8 +77,8 @@ TEST_F(PosixFiles, NewFileIsMadeAtOnceAndHoldsWhatIsPut) {
 TEST_F(PosixFiles, ExistingFileKeepsItsLengthAndOtherBytes) {
     const std::string before(43, 'z');
     write_file(tickets, before);
-    ASSERT_EQ(calls.open(), 0);
-    ASSERT_EQ(calls.put(4, 12.0f), 0);
+    ASSERT_EQ(calls.open(), NONE_RAISED);
+    ASSERT_EQ(calls.put(4, 12.0f), NONE_RAISED);
     std::string after = before;
     after.replace(3, 4, bytes({0, 0, 0x40, 0x41}));
     EXPECT_EQ(read_file(tickets), after);
@@ -84,35 +86,35 @@ TEST_F(PosixFiles, ExistingFileKeepsItsLengthAndOtherBytes) {
 
 TEST_F(PosixFiles, ShortFileReadsZeroBytesPastItsEnd) {
     write_file(tickets, bytes({1, 2, 3, 4, 5, 6}));
-    ASSERT_EQ(calls.open(), 0);
+    ASSERT_EQ(calls.open(), NONE_RAISED);
     std::array<std::uint8_t, 4> got{0xEE, 0xEE, 0xEE, 0xEE};
     table.get_at(1, 5, got);
     EXPECT_EQ(got, (std::array<std::uint8_t, 4>{5, 6, 0, 0}));
     float value = 1;
-    ASSERT_EQ(calls.get(50, value), 0);
+    ASSERT_EQ(calls.get(50, value), NONE_RAISED);
     EXPECT_EQ(value, 0.0f);
     EXPECT_EQ(table.find(1)->position, 49);
 }
 
 TEST_F(PosixFiles, MissingDirectoryOfThePathIsPathNotFound) {
     write_file(dir + "/plain", "x");
-    EXPECT_EQ(calls.open("nowhere/zarvell.dat"), 76);
-    EXPECT_EQ(calls.open("plain/zarvell.dat"), 76);
-    EXPECT_EQ(calls.open(dir + "/nowhere/deeper/zarvell.dat"), 76);
+    EXPECT_EQ(calls.open("nowhere/zarvell.dat"), path_not_found);
+    EXPECT_EQ(calls.open("plain/zarvell.dat"), path_not_found);
+    EXPECT_EQ(calls.open(dir + "/nowhere/deeper/zarvell.dat"), path_not_found);
     EXPECT_FALSE(fs::exists(dir + "/nowhere"));
     EXPECT_EQ(table.open_count(), 0);
 }
 
 TEST_F(PosixFiles, NamesTheFileSystemCannotTake) {
-    EXPECT_EQ(calls.open("zarvell.*"), 64);
-    EXPECT_EQ(calls.open("zarv?ll.dat"), 64);
-    EXPECT_EQ(calls.open(std::string(NAME_MAX + 1, 'n')), 64);
-    EXPECT_EQ(calls.open(std::string(PATH_MAX, 'p')), 64);
+    EXPECT_EQ(calls.open("zarvell.*"), bad_file_name);
+    EXPECT_EQ(calls.open("zarv?ll.dat"), bad_file_name);
+    EXPECT_EQ(calls.open(std::string(NAME_MAX + 1, 'n')), bad_file_name);
+    EXPECT_EQ(calls.open(std::string(PATH_MAX, 'p')), bad_file_name);
 }
 
 TEST_F(PosixFiles, DirectoryOfTheNameIsAnAccessError) {
     fs::create_directory(tickets);
-    EXPECT_EQ(calls.open(), 75);
+    EXPECT_EQ(calls.open(), path_file_access_error);
     EXPECT_EQ(table.open_count(), 0);
 }
 
@@ -121,24 +123,24 @@ TEST_F(PosixFiles, VanishedCurrentDirectoryIsDeviceUnavailable) {
     fs::create_directory(gone);
     fs::current_path(gone);
     fs::remove(gone);
-    EXPECT_EQ(calls.open(), 68);
+    EXPECT_EQ(calls.open(), device_unavailable);
 }
 
 TEST_F(PosixFiles, PositionPastTheLargestRaisesAfterTheWrite) {
-    ASSERT_EQ(calls.open(), 0);
+    ASSERT_EQ(calls.open(), NONE_RAISED);
     // The file is sparse: the gap costs nothing.
-    EXPECT_EQ(calls.put(2147483646, 1.0f), 63);
+    EXPECT_EQ(calls.put(2147483646, 1.0f), bad_record_number);
     EXPECT_EQ(fs::file_size(tickets), 2147483649u);
-    ASSERT_EQ(calls.put(2147483644, 1.0f), 0);
+    ASSERT_EQ(calls.put(2147483644, 1.0f), NONE_RAISED);
     EXPECT_EQ(table.find(1)->position, 2147483647);
 }
 
 TEST_F(PosixFiles, NullDeviceIsADeviceChannel) {
-    ASSERT_EQ(calls.open("/dev/null"), 0);
+    ASSERT_EQ(calls.open("/dev/null"), NONE_RAISED);
     EXPECT_TRUE(table.find(1)->is_device);
-    EXPECT_EQ(calls.put(4000, 1.0f), 0);
+    EXPECT_EQ(calls.put(4000, 1.0f), NONE_RAISED);
     float value = 1;
-    EXPECT_EQ(calls.get(1, value), 0);
+    EXPECT_EQ(calls.get(1, value), NONE_RAISED);
     EXPECT_EQ(value, 0.0f);
 }
 
@@ -153,12 +155,12 @@ TEST_F(PosixFiles, TerminalIsRawWhileOpenAndGivenBackAtClose) {
     ASSERT_EQ(tcgetattr(probe, &before), 0);
     ASSERT_NE(before.c_lflag & ICANON, 0u);
 
-    ASSERT_EQ(calls.open(name), 0);
+    ASSERT_EQ(calls.open(name), NONE_RAISED);
     EXPECT_TRUE(table.find(1)->is_device);
     termios during{};
     tcgetattr(probe, &during);
     EXPECT_EQ(during.c_lflag & (ICANON | ECHO), 0u);
-    ASSERT_EQ(calls.close({1}), 0);
+    ASSERT_EQ(calls.close({1}), NONE_RAISED);
     termios after{};
     tcgetattr(probe, &after);
     EXPECT_EQ(after.c_lflag, before.c_lflag);
@@ -181,7 +183,7 @@ bool free_to_lock(const std::string& path) {
 
 TEST_F(PosixFiles, FifoOrSocketIsRefusedWithoutWaiting) {
     ASSERT_EQ(mkfifo(tickets.c_str(), 0666), 0);
-    EXPECT_EQ(calls.open(), 75);
+    EXPECT_EQ(calls.open(), path_file_access_error);
     fs::remove(tickets);
 
     const int s = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -190,16 +192,16 @@ TEST_F(PosixFiles, FifoOrSocketIsRefusedWithoutWaiting) {
     ASSERT_LT(tickets.size(), sizeof at.sun_path);
     std::memcpy(at.sun_path, tickets.c_str(), tickets.size() + 1);
     ASSERT_EQ(bind(s, reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
-    EXPECT_EQ(calls.open(), 75);
+    EXPECT_EQ(calls.open(), path_file_access_error);
     ::close(s);
     EXPECT_EQ(table.open_count(), 0);
 }
 
 TEST_F(PosixFiles, OpenFileIsLockedAndBlocking) {
-    ASSERT_EQ(calls.open(), 0);
+    ASSERT_EQ(calls.open(), NONE_RAISED);
     EXPECT_FALSE(free_to_lock(tickets));
     EXPECT_EQ(fcntl(table.find(1)->handle, F_GETFL) & O_NONBLOCK, 0);
-    ASSERT_EQ(calls.close({1}), 0);
+    ASSERT_EQ(calls.close({1}), NONE_RAISED);
     EXPECT_TRUE(free_to_lock(tickets));
 }
 
@@ -211,25 +213,25 @@ TEST_F(PosixFiles, FileLockedByAnotherIsASharingViolation) {
         lock.l_type = type;
         lock.l_whence = SEEK_SET;
         ASSERT_EQ(fcntl(other, F_OFD_SETLK, &lock), 0);
-        EXPECT_EQ(calls.open(), 70);
+        EXPECT_EQ(calls.open(), permission_denied);
         EXPECT_EQ(table.open_count(), 0);
     }
     ::close(other);
-    EXPECT_EQ(calls.open(), 0);
+    EXPECT_EQ(calls.open(), NONE_RAISED);
 }
 
 // The same file may be open on several channels of one program; the lock
 // stays until the last of them is closed.
 TEST_F(PosixFiles, SameFileOnTwoChannelsKeepsItsLockUntilTheLastClose) {
-    ASSERT_EQ(calls.open("zarvell.dat", 1), 0);
-    ASSERT_EQ(calls.open("zarvell.dat", 2), 0);
-    ASSERT_EQ(calls.put(4, 1.0f, 2), 0);
-    ASSERT_EQ(calls.close({1}), 0);
+    ASSERT_EQ(calls.open("zarvell.dat", 1), NONE_RAISED);
+    ASSERT_EQ(calls.open("zarvell.dat", 2), NONE_RAISED);
+    ASSERT_EQ(calls.put(4, 1.0f, 2), NONE_RAISED);
+    ASSERT_EQ(calls.close({1}), NONE_RAISED);
     EXPECT_FALSE(free_to_lock(tickets));
     float value = 0;
-    ASSERT_EQ(calls.get(4, value, 2), 0);
+    ASSERT_EQ(calls.get(4, value, 2), NONE_RAISED);
     EXPECT_EQ(value, 1.0f);
-    ASSERT_EQ(calls.close({2}), 0);
+    ASSERT_EQ(calls.close({2}), NONE_RAISED);
     EXPECT_TRUE(free_to_lock(tickets));
 }
 
@@ -240,17 +242,21 @@ TEST_F(PosixFiles, NonBlockingDeviceTakesEveryPut) {
     ASSERT_GE(master, 0);
     ASSERT_EQ(grantpt(master), 0);
     ASSERT_EQ(unlockpt(master), 0);
-    ASSERT_EQ(calls.open(ptsname(master)), 0);
+    ASSERT_EQ(calls.open(ptsname(master)), NONE_RAISED);
     const int handle = table.find(1)->handle;
     ASSERT_EQ(fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) | O_NONBLOCK), 0);
     constexpr int PUTS = 20000;
     testing::LateReader reader(master, 4u * PUTS);
     int failed = 0;
-    for (int i = 0; i < PUTS; ++i) failed += calls.put(1, 1.0f) != 0;
+    for (int i = 0; i < PUTS; ++i) failed += calls.put(1, 1.0f) != NONE_RAISED;
     const std::size_t got = reader.got().size();
     ::close(master);
     EXPECT_EQ(failed, 0);
     EXPECT_EQ(got, 4u * PUTS);
+}
+
+std::string raised_text(testing::Raised raised) {
+    return raised ? std::string(error_message(*raised)) : "nothing";
 }
 
 // Root may write any file whatever its mode, so the read-only case runs in a
@@ -271,9 +277,9 @@ std::string open_read_only_as_unprivileged(const std::string& dir) {
             ChannelTable table{files};
             testing::ChannelCalls calls{table};
             float value = 0;
-            report = "open " + std::to_string(calls.open());
-            report += ", put " + std::to_string(calls.put(1, 1.0f));
-            report += ", get " + std::to_string(calls.get(1, value));
+            report = "open " + raised_text(calls.open());
+            report += ", put " + raised_text(calls.put(1, 1.0f));
+            report += ", get " + raised_text(calls.get(1, value));
             report += " " + std::to_string(value);
         }
         (void)!write(out[1], report.data(), report.size());
@@ -295,7 +301,7 @@ TEST_F(PosixFiles, ReadOnlyFileOpensForReadingAndRefusesPuts) {
                              fs::perms::others_read | fs::perms::others_exec);
     const std::string report = open_read_only_as_unprivileged(dir);
     if (report == "cannot give up root") GTEST_SKIP() << "running as root without the right to change user";
-    EXPECT_EQ(report, "open 0, put 75, get 0 12.000000");
+    EXPECT_EQ(report, "open nothing, put Path/File access error, get nothing 12.000000");
     EXPECT_EQ(read_file(tickets), bytes({0, 0, 0x40, 0x41}));
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -16,11 +17,11 @@
 
 #include "console/console.h"
 #include "fakes/fake_display.h"
-#include "files/channel_helpers.h"
 #include "platform/posix/faulty_system_calls.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_streams.h"
 #include "platform/posix/write_all.h"
+#include "support/channel_helpers.h"
 #include "support/run_binary.h"
 
 namespace zarvell {
@@ -31,6 +32,9 @@ using fakes::Times;
 using platform::Reason;
 using testing::FaultySystemCalls;
 using testing::Sys;
+using enum ErrorNumber;
+using testing::NONE_RAISED;
+using testing::Raised;
 
 // The ticket file's folder as the current directory, and the calls in force
 // for as long as the test runs.
@@ -64,23 +68,36 @@ struct Game {
 struct ErrnoCase {
     int error;
     Reason reason;
-    int raised;
+    ErrorNumber raised;
 };
 constexpr ErrnoCase ERRNO_CASES[] = {
-    {ENOENT, Reason::file_not_found, 53},  // the creation meets it too
-    {ENOTDIR, Reason::path_not_found, 76},    {ELOOP, Reason::path_not_found, 76},
-    {EMFILE, Reason::no_free_handle, 67},     {ENFILE, Reason::no_free_handle, 67},
-    {EACCES, Reason::access_denied, 75},      {EPERM, Reason::access_denied, 75},
-    {EISDIR, Reason::access_denied, 75},      {EBADF, Reason::access_denied, 75},
-    {ETXTBSY, Reason::sharing_violation, 70}, {EBUSY, Reason::sharing_violation, 70},
-    {EAGAIN, Reason::sharing_violation, 70},  {EDEADLK, Reason::sharing_violation, 70},
-    {ENOSPC, Reason::full_directory, 75},     {EDQUOT, Reason::full_directory, 75},
-    {EMLINK, Reason::full_directory, 75},     {ENAMETOOLONG, Reason::bad_name, 75},
-    {EILSEQ, Reason::bad_name, 75},           {EINVAL, Reason::bad_name, 75},
-    {EROFS, Reason::write_protected, 70},     {ENXIO, Reason::unit_unknown, 68},
-    {ENODEV, Reason::unit_unknown, 68},       {ENOMEDIUM, Reason::drive_not_ready, 71},
-    {EMEDIUMTYPE, Reason::media_unknown, 72}, {ETIMEDOUT, Reason::device_not_ready, 24},
-    {EIO, Reason::device_fault, 57},          {EOVERFLOW, Reason::other, 75},  // in no row
+    {ENOENT, Reason::file_not_found, file_not_found},  // the creation meets it too
+    {ENOTDIR, Reason::path_not_found, path_not_found},
+    {ELOOP, Reason::path_not_found, path_not_found},
+    {EMFILE, Reason::no_free_handle, too_many_files},
+    {ENFILE, Reason::no_free_handle, too_many_files},
+    {EACCES, Reason::access_denied, path_file_access_error},
+    {EPERM, Reason::access_denied, path_file_access_error},
+    {EISDIR, Reason::access_denied, path_file_access_error},
+    {EBADF, Reason::access_denied, path_file_access_error},
+    {ETXTBSY, Reason::sharing_violation, permission_denied},
+    {EBUSY, Reason::sharing_violation, permission_denied},
+    {EAGAIN, Reason::sharing_violation, permission_denied},
+    {EDEADLK, Reason::sharing_violation, permission_denied},
+    {ENOSPC, Reason::full_directory, path_file_access_error},
+    {EDQUOT, Reason::full_directory, path_file_access_error},
+    {EMLINK, Reason::full_directory, path_file_access_error},
+    {ENAMETOOLONG, Reason::bad_name, path_file_access_error},
+    {EILSEQ, Reason::bad_name, path_file_access_error},
+    {EINVAL, Reason::bad_name, path_file_access_error},
+    {EROFS, Reason::write_protected, permission_denied},
+    {ENXIO, Reason::unit_unknown, device_unavailable},
+    {ENODEV, Reason::unit_unknown, device_unavailable},
+    {ENOMEDIUM, Reason::drive_not_ready, disk_not_ready},
+    {EMEDIUMTYPE, Reason::media_unknown, disk_media_error},
+    {ETIMEDOUT, Reason::device_not_ready, device_timeout},
+    {EIO, Reason::device_fault, device_io_error},
+    {EOVERFLOW, Reason::other, path_file_access_error},  // in no row
 };
 
 TEST_F(SystemCallFaults, EveryErrorNumberOfAnOpenReachesItsReasonAndItsError) {
@@ -102,11 +119,11 @@ TEST_F(SystemCallFaults, EveryErrorNumberOfAReadReachesItsError) {
     for (const ErrnoCase& c : ERRNO_CASES) {
         SCOPED_TRACE(c.error);
         Game g;
-        ASSERT_EQ(g.calls.open(), 0);
+        ASSERT_EQ(g.calls.open(), NONE_RAISED);
         g.os.failures.fail(Sys::pread, 1, {c.error});
         const bool fault = platform::is_device_fault(c.reason) || c.reason == Reason::sharing_violation;
         float value = 1;
-        EXPECT_EQ(g.calls.get(1, value), c.error == EAGAIN ? 0 : fault ? c.raised : 75);
+        EXPECT_EQ(g.calls.get(1, value), c.error == EAGAIN ? NONE_RAISED : fault ? Raised{c.raised} : Raised{path_file_access_error});
     }
 }
 
@@ -123,7 +140,7 @@ TEST_F(SystemCallFaults, InterruptedCallsAreMadeAgain) {
     };
     auto play = [](const char* name, Game& g) {
         float value = 1;
-        const std::vector<int> errors = {g.calls.open(name), g.calls.put(1, 12.0f), g.calls.get(1, value)};
+        const std::vector<Raised> errors = {g.calls.open(name), g.calls.put(1, 12.0f), g.calls.get(1, value)};
         EXPECT_EQ(value, name[0] == '/' ? 0.0f : 12.0f);  // the device reads zeros
         return errors;
     };
@@ -132,13 +149,13 @@ TEST_F(SystemCallFaults, InterruptedCallsAreMadeAgain) {
         int clean_calls = 0;
         {
             Game g;
-            EXPECT_EQ(play(c.name, g), (std::vector<int>{0, 0, 0}));
+            EXPECT_EQ(play(c.name, g), std::vector<Raised>(3, NONE_RAISED));
             clean_calls = g.os.calls[c.call];
         }
         fs::remove(tickets);
         Game g;
         g.os.failures.fail(c.call, 1, {EINTR});
-        EXPECT_EQ(play(c.name, g), (std::vector<int>{0, 0, 0}));
+        EXPECT_EQ(play(c.name, g), std::vector<Raised>(3, NONE_RAISED));
         EXPECT_GE(clean_calls, 1);
         EXPECT_EQ(g.os.calls[c.call], clean_calls + 1);
         EXPECT_TRUE(g.os.failures.fired());
@@ -156,12 +173,12 @@ TEST_F(SystemCallFaults, TryAgainWaitsForTheDeviceAndTransfersOnceMore) {
     for (const Case c : {Case{Sys::write, POLLOUT}, Case{Sys::read, POLLIN}}) {
         SCOPED_TRACE(c.waits_for);
         Game g;
-        ASSERT_EQ(g.calls.open("/dev/zero"), 0);
+        ASSERT_EQ(g.calls.open("/dev/zero"), NONE_RAISED);
         const int fd = g.table.find(1)->handle;
         g.os.failures.fail(c.call, 1, {EAGAIN});
         g.os.failures.fail(Sys::poll, 1, {EINTR});
         float value = 1;
-        EXPECT_EQ(c.call == Sys::write ? g.calls.put(1, 1.0f) : g.calls.get(1, value), 0);
+        EXPECT_EQ(c.call == Sys::write ? g.calls.put(1, 1.0f) : g.calls.get(1, value), NONE_RAISED);
         EXPECT_EQ(g.os.calls[c.call], 2);
         ASSERT_EQ(g.os.polls.size(), 2u);
         for (const pollfd& p : g.os.polls) {
@@ -178,7 +195,7 @@ TEST_F(SystemCallFaults, NonBlockingTerminalIsReadOnceItHasBytes) {
     int slave = -1;
     ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
     Game g;
-    ASSERT_EQ(g.calls.open(ptsname(master)), 0);
+    ASSERT_EQ(g.calls.open(ptsname(master)), NONE_RAISED);
     const int handle = g.table.find(1)->handle;
     ASSERT_EQ(fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) | O_NONBLOCK), 0);
     const auto bytes = bytes_of_number(12.0f);
@@ -187,7 +204,7 @@ TEST_F(SystemCallFaults, NonBlockingTerminalIsReadOnceItHasBytes) {
         EXPECT_EQ(write(master, bytes.data(), bytes.size()), 4);
     });
     float value = 0;
-    EXPECT_EQ(g.calls.get(1, value), 0);
+    EXPECT_EQ(g.calls.get(1, value), NONE_RAISED);
     late.join();
     EXPECT_EQ(value, 12.0f);
     EXPECT_GE(g.os.polls.size(), 1u);
@@ -238,12 +255,16 @@ TEST_F(SystemCallFaults, ShortWritesGoOnWithTheRest) {
 
 // Standard output redirected: a device or medium fault raises its error at
 // once; a closed pipe or a full disk loses the text and the game goes on.
+// Every refusal but a closed pipe's is counted as lost, with its cause.
 TEST(StandardOutputFaults, DeviceFaultsRaiseTheirErrorOthersAreLost) {
     struct Case {
         int error;
-        int raised;
+        Raised raised;
+        bool counted_lost;
     };
-    for (const Case c : {Case{EIO, 57}, Case{ENOMEDIUM, 71}, Case{ETIMEDOUT, 24}, Case{EPIPE, 0}, Case{ENOSPC, 0}}) {
+    for (const Case c : {Case{EIO, device_io_error, true}, Case{ENOMEDIUM, disk_not_ready, true},
+                         Case{ETIMEDOUT, device_timeout, true}, Case{EPIPE, NONE_RAISED, false},
+                         Case{ENOSPC, NONE_RAISED, true}, Case{EFBIG, NONE_RAISED, true}}) {
         SCOPED_TRACE(c.error);
         FaultySystemCalls os;
         os.failures.fail(Sys::isatty, 1, {ENOTTY}, Times::from_then_on);
@@ -256,6 +277,10 @@ TEST(StandardOutputFaults, DeviceFaultsRaiseTheirErrorOthersAreLost) {
         ASSERT_TRUE(console.output_redirected());
         EXPECT_EQ(testing::error_of([&] { console.print_text("LOTTERY", true); }), c.raised);
         EXPECT_GE(os.calls[Sys::write], 1);
+        const platform::LostOutput lost = streams.lost_output();
+        EXPECT_EQ(lost.lost, c.counted_lost ? lost.offered : 0u);
+        EXPECT_GE(lost.offered, 7u);
+        EXPECT_EQ(lost.cause, c.counted_lost ? std::strerror(c.error) : "");
     }
 }
 

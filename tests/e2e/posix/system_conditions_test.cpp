@@ -16,10 +16,11 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "e2e/reported_error.h"
+#include "e2e/posix/reported_error.h"
 #include "support/run_binary.h"
 
 namespace zarvell {
@@ -78,6 +79,8 @@ const Condition CONDITIONS[] = {
     {"read-only file system, ticket file there", "old", read_only_folder, "Permission denied"},
 };
 
+void PrintTo(const Condition& c, std::ostream* os) { *os << c.name; }
+
 class SystemCondition : public ::testing::TestWithParam<Condition> {};
 
 TEST_P(SystemCondition, GivesTheReportOfItsKind) {
@@ -98,8 +101,14 @@ TEST_P(SystemCondition, GivesTheReportOfItsKind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SystemCondition, ::testing::ValuesIn(CONDITIONS), [](const auto& test) {
+    // "read-only file system" reads ReadOnlyFileSystem.
     std::string name;
-    for (const char ch : std::string(test.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    bool word_start = true;
+    for (const char ch : std::string(test.param.name)) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c)) name += static_cast<char>(word_start ? std::toupper(c) : c);
+        word_start = !std::isalnum(c);
+    }
     return name;
 });
 
@@ -124,9 +133,12 @@ TEST(SystemConditions, DescriptorLimitGivesTooManyFiles) {
 
 // Standard output on a terminal that has hung up: not a console any more,
 // and every write fails with EIO, a device fault. Its report cannot be seen
-// there, but the game ends at its first write, before the ticket file.
+// there, but the game ends at its first write, before the ticket file, and
+// says on standard error that the output was lost.
 TEST(SystemConditions, DeviceFaultOnEveryStandardOutputWriteEndsTheGameAtOnce) {
     RunOptions options = losing_clock();
+    options.cwd = testing::make_temp_dir();
+    options.stderr_path = options.cwd + "/said";
     options.child_setup = [] {
         int master = -1;
         int slave = -1;
@@ -141,17 +153,41 @@ TEST(SystemConditions, DeviceFaultOnEveryStandardOutputWriteEndsTheGameAtOnce) {
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 255);
     EXPECT_FALSE(fs::exists(r.cwd + "/zarvell.dat"));
+    const std::string said = read_file(options.stderr_path);
+    EXPECT_EQ(said.rfind("zarvell: standard output lost ", 0), 0u) << said;
+    EXPECT_NE(said.find(" bytes (Input/output error)\n"), std::string::npos) << said;
 }
 
 // A full device refuses the writes for lack of room: those characters are
-// lost and the game goes on to its own end.
-TEST(SystemConditions, StandardOutputWithoutRoomLosesTheTextOnly) {
-    RunOptions options = losing_clock();
-    options.stdout_path = "/dev/full";
-    const auto r = run_binary("5000\r", options);
-    ASSERT_FALSE(r.timed_out);
-    EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(fs::file_size(r.cwd + "/zarvell.dat"), 3u + 20u * 5000u);
+// lost and the game goes on to its own end, which then says so and is no
+// success. A reader that went away (a closed pipe) loses nothing anyone
+// waits for: the end stays a success, and says nothing.
+TEST(SystemConditions, StandardOutputWithoutRoomLosesTheTextAndSaysSoAtTheEnd) {
+    const std::string all = std::to_string(run_binary("5000\r", losing_clock()).out.size());
+    const struct {
+        const char* what;
+        const char* stdout_path;
+        bool reader_gone;
+        int exit_code;
+        std::string said;
+    } cases[] = {
+        {"full device", "/dev/full", false, 74,
+         "zarvell: standard output lost " + all + " of " + all + " bytes (No space left on device)\n"},
+        {"closed pipe", "", true, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunOptions options = losing_clock();
+        options.cwd = testing::make_temp_dir();
+        options.stdout_path = c.stdout_path;
+        options.close_stdout_reader = c.reader_gone;
+        options.stderr_path = options.cwd + "/said";
+        const auto r = run_binary("5000\r", options);
+        ASSERT_FALSE(r.timed_out);
+        EXPECT_EQ(r.exit_code, c.exit_code);
+        EXPECT_EQ(fs::file_size(r.cwd + "/zarvell.dat"), 3u + 20u * 5000u);
+        EXPECT_EQ(read_file(options.stderr_path), c.said);
+    }
 }
 
 // Set non-blocking by whoever holds the other end, a small pipe fills long

@@ -1,0 +1,47 @@
+#include "screen/wine/wine_console.h"
+
+#include <gtest/gtest.h>
+#include <termios.h>
+
+#include <cstdlib>
+
+namespace zarvell::testing {
+
+using std::chrono::milliseconds;
+
+const char* const HIT_ANY_KEY = "Hit any key to return to system";
+
+PtyScreen::Options wine_console_options(const std::string& cwd, std::string program) {
+    PtyScreen::Options o;
+    o.cwd = cwd;
+    if (program.empty()) program = std::getenv("ZARVELL_E2E_WINE_EXE");
+    o.env = {"ZARVELL_WINE_CONSOLE_EXE=" + program};
+    const char* wine = std::getenv("ZARVELL_E2E_WINE");
+    o.env.push_back("ZARVELL_WINE_CONSOLE_LOADER=" + std::string(wine ? wine : "/usr/lib/wine/wine64"));
+    o.shell_command = "exec \"$ZARVELL_WINE_CONSOLE_LOADER\" \"$ZARVELL_WINE_CONSOLE_EXE\"";
+    return o;
+}
+
+bool wait_for_raw_mode(PtyScreen& screen) {
+    return screen.wait_until(
+        [&] {
+            termios t{};
+            return tcgetattr(screen.master_fd(), &t) == 0 && (t.c_lflag & (ICANON | ECHO)) == 0;
+        },
+        WINE_START);
+}
+
+int answer_key_prompt(PtyScreen& screen) {
+    screen.pump(milliseconds(400));
+    EXPECT_FALSE(screen.exited());
+    screen.send("x");
+    return screen.wait_exit(milliseconds(10000));
+}
+
+void end_game(PtyScreen& screen) {
+    if (screen.exited()) return;
+    screen.send("\x03");
+    if (screen.wait_for_text(HIT_ANY_KEY)) answer_key_prompt(screen);
+}
+
+}  // namespace zarvell::testing

@@ -1,0 +1,212 @@
+// The browser engines the page is tested in, behind one small interface so
+// that each test is written once:
+//   engine.name, engine.has.cdp (Chromium's DevTools protocol),
+//   engine.newTab() -> tab (all tabs of an engine share one browser profile,
+//   as a player's tabs do), engine.close()
+//   tab.goto(url), tab.reload(), tab.evaluate(fn, arg), tab.click(selector),
+//   tab.press(key) (keys as "Control+t", "ArrowLeft", "F2"), tab.close(),
+//   tab.cdp(method, params) where engine.has.cdp
+// Chromium through playwright-core, Firefox ESR through puppeteer-core over
+// WebDriver BiDi, WebKit through WebKitWebDriver and its MiniBrowser under
+// xvfb-run. ENGINES (e.g. "chromium,firefox") picks some; an engine whose
+// browser is not installed is left out with a line saying so.
+import { spawn } from 'node:child_process';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { createServer } from 'node:net';
+
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const FIREFOX = process.env.FIREFOX || '/usr/bin/firefox-esr';
+const WEBKIT_DRIVER = '/usr/bin/WebKitWebDriver';
+const MINIBROWSER = ['/usr/lib/x86_64-linux-gnu', '/usr/lib/aarch64-linux-gnu', '/usr/lib']
+  .map((d) => `${d}/webkit2gtk-4.1/MiniBrowser`).find(existsSync);
+
+// Playwright's key names, split into modifiers and the key.
+function splitKey(key) {
+  const parts = key.split('+');
+  return { modifiers: parts.slice(0, -1), key: parts[parts.length - 1] };
+}
+
+// A tab over a page of playwright or puppeteer, whose calls are alike.
+function pageTab(page, more) {
+  page.on('dialog', (dialog) => dialog.accept());
+  return {
+    page,
+    goto: (url) => page.goto(url),
+    reload: () => page.reload(),
+    evaluate: (fn, arg) => page.evaluate(fn, arg),
+    click: (selector) => page.click(selector),
+    close: () => page.close(),
+    ...more,
+  };
+}
+
+async function chromium() {
+  const { chromium: launcher } = await import('playwright-core');
+  // A profile on disk, not an off-the-record one: only that has the storage
+  // quota of a player's browser.
+  const profile = mkdtempSync(join(tmpdir(), 'zarvell-chromium-'));
+  const context = await launcher.launchPersistentContext(profile, { executablePath: CHROMIUM, args: ['--no-sandbox'] });
+  return {
+    name: 'chromium',
+    has: { cdp: true },
+    async newTab() {
+      const page = await context.newPage();
+      let session = null;
+      return pageTab(page, {
+        press: (key) => page.keyboard.press(key),
+        async cdp(method, params) {
+          session = session || await context.newCDPSession(page);
+          return session.send(method, params);
+        },
+        resize: (width, height) => page.setViewportSize({ width, height }),
+      });
+    },
+    async close() {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+async function firefox() {
+  if (!existsSync(FIREFOX)) return null;
+  const { default: puppeteer } = await import('puppeteer-core');
+  const browser = await puppeteer.launch({ browser: 'firefox', executablePath: FIREFOX, headless: true });
+  const context = await browser.createBrowserContext();
+  return {
+    name: 'firefox',
+    has: { cdp: false },
+    async newTab() {
+      const page = await context.newPage();
+      return pageTab(page, {
+        async press(key) {
+          const { modifiers, key: last } = splitKey(key);
+          for (const m of modifiers) await page.keyboard.down(m);
+          await page.keyboard.press(last);
+          for (const m of modifiers.reverse()) await page.keyboard.up(m);
+        },
+        resize: (width, height) => page.setViewport({ width, height }),
+      });
+    },
+    close: () => browser.close(),
+  };
+}
+
+// WebDriver's codes for the keys that are no characters.
+const WEBDRIVER_KEYS = {
+  Control: '\uE009', Shift: '\uE008', Alt: '\uE00A', Tab: '\uE004', Enter: '\uE007', Escape: '\uE00C',
+  Backspace: '\uE003', Delete: '\uE017', Insert: '\uE016', Home: '\uE011', End: '\uE010',
+  ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015', F2: '\uE032',
+};
+
+function freePort() {
+  return new Promise((resolve) => {
+    const probe = createServer().listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+async function webkit() {
+  if (!existsSync(WEBKIT_DRIVER) || !MINIBROWSER) return null;
+  const port = await freePort();
+  const driver = spawn('xvfb-run', ['-a', WEBKIT_DRIVER, `--port=${port}`], { stdio: 'ignore', detached: true });
+  const base = `http://127.0.0.1:${port}`;
+  const call = async (method, path, body) => {
+    const response = await fetch(base + path, { method, headers: { 'content-type': 'application/json' },
+                                                body: body === undefined ? undefined : JSON.stringify(body) });
+    const { value } = await response.json();
+    if (value && value.error) throw new Error(`WebDriver ${path}: ${value.error}: ${value.message}`);
+    return value;
+  };
+  const end = Date.now() + 20000;
+  for (;;) {
+    try {
+      await call('GET', '/status');
+      break;
+    } catch (error) {
+      if (Date.now() > end) throw error;
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  }
+  const { sessionId } = await call('POST', '/session', { capabilities: { alwaysMatch: {
+    unhandledPromptBehavior: 'accept',
+    'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] },
+  } } });
+  const session = (method, path, body) => call(method, `/session/${sessionId}${path}`, body);
+  let unused = await session('GET', '/window');  // the first window, for the first tab
+  let current = unused;
+  return {
+    name: 'webkit',
+    has: { cdp: false },
+    async newTab() {
+      const handle = unused || (await session('POST', '/window/new', { type: 'tab' })).handle;
+      unused = null;
+      // Each command goes to the tab's own window.
+      const inTab = async (method, path, body) => {
+        if (current !== handle) {
+          await session('POST', '/window', { handle });
+          current = handle;
+        }
+        return session(method, path, body);
+      };
+      const evaluate = async (fn, arg) => {
+        const script = 'const done = arguments[arguments.length - 1];' +
+          `Promise.resolve().then(() => (${fn})(arguments[0]))` +
+          '.then((value) => done({ value }), (e) => done({ error: String(e && e.stack || e) }));';
+        const result = await inTab('POST', '/execute/async', { script, args: [arg === undefined ? null : arg] });
+        if (result.error) throw new Error(result.error);
+        return result.value;
+      };
+      return {
+        goto: (url) => inTab('POST', '/url', { url }),
+        reload: () => inTab('POST', '/refresh', {}),
+        evaluate,
+        async click(selector) {
+          const element = await inTab('POST', '/element', { using: 'css selector', value: selector });
+          await inTab('POST', `/element/${Object.values(element)[0]}/click`, {});
+        },
+        async press(key) {
+          const { modifiers, key: last } = splitKey(key);
+          const code = (k) => WEBDRIVER_KEYS[k] || k;
+          const actions = [...modifiers.map((m) => ({ type: 'keyDown', value: code(m) })),
+                           { type: 'keyDown', value: code(last) }, { type: 'keyUp', value: code(last) },
+                           ...modifiers.reverse().map((m) => ({ type: 'keyUp', value: code(m) }))];
+          await inTab('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
+          await inTab('DELETE', '/actions');
+        },
+        resize: (width, height) => inTab('POST', '/window/rect', { width, height }),
+        async close() {
+          // The last window stays, blank, for the next tab: closing it would
+          // end the session.
+          if ((await session('GET', '/window/handles')).length === 1) {
+            await inTab('POST', '/url', { url: 'about:blank' });
+            unused = handle;
+            return;
+          }
+          await inTab('DELETE', '/window');
+          current = null;
+        },
+      };
+    },
+    async close() {
+      await session('DELETE', '').catch(() => {});
+      process.kill(-driver.pid);
+    },
+  };
+}
+
+const LAUNCHERS = { chromium, firefox, webkit };
+
+export const ENGINE_NAMES = (process.env.ENGINES || Object.keys(LAUNCHERS).join(','))
+  .split(',').filter((n) => n in LAUNCHERS);
+
+// The engine, or null when its browser is not here.
+export async function launch(name) {
+  const engine = await LAUNCHERS[name]();
+  if (!engine) console.log(`# ${name} is not installed here: its tests are skipped`);
+  return engine;
+}
