@@ -33,6 +33,7 @@ void Console::start_console() {
     stream_column_ = 1;
     screen_in_use_ = !output_redirected_ || streams_.stdin_is_console();
     if (screen_in_use_) {
+        if (output_redirected_) display_.set_echo_only();
         const platform::CellPosition at = display_.start_cursor();
         cursor_row_ = std::clamp(at.row, 1, screen_rows_);
         cursor_column_ = std::clamp(at.column, 1, line_width_);
@@ -170,8 +171,14 @@ void Console::move_cursor(int row, int column) {
     flush_unless_held();
 }
 
+void Console::flush() {
+    display_.flush();
+    const platform::Reason fault = display_.fault();
+    if (fault != platform::Reason::ok) raise_error(device_fault_error(fault));
+}
+
 void Console::flush_unless_held() {
-    if (!flushes_held_) display_.flush();
+    if (!flushes_held_) flush();
 }
 
 void Console::show_cursor(platform::CursorShape shape) {
@@ -233,14 +240,20 @@ void Console::write_system_text(std::string_view text) {
         streams_.write_stdout(platform::bytes_of(text));
         return;
     }
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t brk = text.find(LINE_BREAK, start);
-        const std::string_view part = text.substr(start, brk == std::string_view::npos ? std::string_view::npos : brk - start);
-        put_text_to_screen(platform::bytes_of(part));
-        if (brk == std::string_view::npos) break;
-        put_char_to_screen(CR);
-        start = brk + LINE_BREAK.size();
+    try {
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            const std::size_t brk = text.find(LINE_BREAK, start);
+            const std::string_view part =
+                text.substr(start, brk == std::string_view::npos ? std::string_view::npos : brk - start);
+            put_text_to_screen(platform::bytes_of(part));
+            if (brk == std::string_view::npos) break;
+            put_char_to_screen(CR);
+            start = brk + LINE_BREAK.size();
+        }
+    } catch (const RunTimeError&) {
+        // A screen that fails while the program ends loses the text; the end
+        // goes on.
     }
 }
 

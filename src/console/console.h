@@ -54,7 +54,8 @@ public:
     // Writes a text as the operating system's console output does: the bytes
     // as they are to a redirected standard output, unchecked; on the screen
     // through the console's own output, so that its cursor stays true and the
-    // bottom row is kept out of it.
+    // bottom row is kept out of it. A screen that fails meanwhile loses the
+    // text: the program is ending.
     void write_system_text(std::string_view text);
 
     // Follows a change of the screen made under the program, when there is
@@ -69,7 +70,10 @@ public:
     // in one write; the holder flushes before it waits or returns. A console
     // write after the hold is released hands over whatever was left.
     void hold_flushes(bool held) { flushes_held_ = held; }
-    void flush() { display_.flush(); }
+    // Hands what is gathered to the device. A display that could not show
+    // what it was told raises the device fault: the screen is wrong, and the
+    // game ends as at any device's fault.
+    void flush();
 
 private:
     void screen_text(std::span<const std::uint8_t> text);

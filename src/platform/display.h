@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/reason.h"
+
 namespace zarvell::platform {
 
 // Rows and columns are 1-based, as the console counts them.
@@ -42,6 +44,10 @@ public:
     virtual int rows() const = 0;
     // Where the cursor stood when the program started.
     virtual CellPosition start_cursor() = 0;
+    // Said before start_cursor when the display shows only the echo of typed
+    // keys, standard output going elsewhere: none of the program's output
+    // will be drawn over what the display may have to write first.
+    virtual void set_echo_only() {}
     // Puts a run of characters on one row, starting at a column. The run never
     // passes the row's last column.
     virtual void put_run(CellPosition at, std::span<const std::uint8_t> chars,
@@ -72,6 +78,10 @@ public:
     // Takes the change: from now on rows() and columns() give the new size,
     // and the cursor's place (unknown to the display meanwhile) is found out.
     virtual ChangedScreen take_screen_change() { return {}; }
+    // A fault of the device that kept the screen from showing what it was
+    // told, reported once: `Reason::ok` when there was none since the last
+    // call. A display that cannot tell never reports one.
+    virtual Reason fault() { return Reason::ok; }
 };
 
 }  // namespace zarvell::platform

@@ -66,7 +66,8 @@ void ProgramEnder::await_key() {
 
 int ProgramEnder::end_sequence(bool reported) {
     close_channels_reporting_failures();
-    if ((reported || reported_) && console_interactive_) await_key();
+    const bool awaits_key = reported || reported_ || platform_.process.window_closes_at_end();
+    if (awaits_key && console_interactive_) await_key();
     console_.end_console();
     platform_.process.restore();
     return tell_lost_output(exit_code_);

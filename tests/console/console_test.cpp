@@ -134,6 +134,19 @@ INSTANTIATE_TEST_SUITE_P(Faults, StreamFault,
                                            FaultCase{platform::Reason::device_fault, ErrorNumber::device_io_error}),
                          [](const auto& test) { return "Error" + std::to_string(number_of(test.param.error)); });
 
+// A screen that could not show what it was told ends the game as a device's
+// fault does, at the write that met it, and only once.
+TEST_F(ScreenConsole, ADisplayFaultRaisesTheDeviceFault) {
+    p.display.fault_to_report = platform::Reason::device_fault;
+    try {
+        console.put_text("x");
+        FAIL() << "no error raised";
+    } catch (const RunTimeError& e) {
+        EXPECT_EQ(e.number(), ErrorNumber::device_io_error);
+    }
+    EXPECT_NO_THROW(console.put_text("y"));
+}
+
 TEST_F(ScreenConsole, TextGoesAtTheCursorAndTheLineEndAdvances) {
     console.print_text("zarvell", true);
     console.print_text("money: $", false);

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display.h"
@@ -32,6 +33,8 @@ public:
     // The screen changes under the program: the next take gives this change,
     // the display then has `rows` rows (the grid kept from its top).
     void change_screen(platform::ChangedScreen change, int rows);
+    // The fault set in `fault_to_report`, once.
+    platform::Reason fault() override { return std::exchange(fault_to_report, platform::Reason::ok); }
 
     // Row text, 1-based, with trailing blanks kept.
     std::string row(int r) const;
@@ -55,6 +58,7 @@ public:
     int scrolls = 0;       // scroll_up calls
     int chars_put = 0;     // characters put in all
     std::vector<std::pair<int, int>> scroll_bands;
+    platform::Reason fault_to_report = platform::Reason::ok;
 
 private:
     int columns_;

@@ -84,7 +84,9 @@ public:
     void start() override { ++starts; }
     void restore() override { ++restores; }
     void pause() override { ++pauses; }
+    bool window_closes_at_end() override { return window_closes; }
     int starts = 0;
+    bool window_closes = false;
     int restores = 0;
     int pauses = 0;
 };

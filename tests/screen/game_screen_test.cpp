@@ -44,16 +44,6 @@ int press_key_at_prompt(PtyScreen& screen, const std::string& key) {
     return screen.wait_exit();
 }
 
-TEST(GameScreen, OutputStartsAtTheCursorTheShellLeft) {
-    PtyScreen::Options options;
-    options.before = "$ first\r\n$ second\r\n";
-    PtyScreen screen(options);
-    ASSERT_TRUE(screen.wait_for_text(ASK));
-    EXPECT_EQ(screen.row(1), "$ first");
-    EXPECT_EQ(screen.row(2), "$ second");
-    EXPECT_EQ(screen.row(3), "zarvell");
-}
-
 TEST(GameScreen, AnInterruptFromOutsideIsTheBreakAtTheNextRead) {
     PtyScreen screen;
     ASSERT_TRUE(screen.wait_for_text(ASK));

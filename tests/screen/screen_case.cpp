@@ -40,6 +40,7 @@ std::string unescape_keys(const std::string& text) {
         }
         const char e = text[++i];
         if (e == 'r') out += '\r';
+        else if (e == 'n') out += '\n';
         else if (e == 't') out += '\t';
         else if (e == 'e') out += '\x1b';
         else if (e == '\\') out += '\\';

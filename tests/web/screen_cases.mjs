@@ -5,7 +5,7 @@ import { readdirSync, readFileSync } from 'node:fs';
 import { basename, join } from 'node:path';
 
 export function unescapeKeys(text) {
-  const escapes = { r: '\r', t: '\t', e: '\x1b', '\\': '\\' };
+  const escapes = { r: '\r', n: '\n', t: '\t', e: '\x1b', '\\': '\\' };
   let out = '';
   for (let i = 0; i < text.length; ++i) {
     if (text[i] !== '\\' || i + 1 === text.length) {

@@ -89,6 +89,29 @@ void check_display(HANDLE out) {
     check(cells(out, static_cast<SHORT>(top + 3), 0, 1) == L" ", "the band's last row is blank");
     check(cells(out, static_cast<SHORT>(top + 4), 0, 1) == L"5", "a row below the band stays");
 
+    // A band from the window's top row, as the game scrolls: moved by its
+    // scroll, and by the cells written again that a failed scroll falls
+    // back to.
+    const struct {
+        bool rewritten;
+        const char* what;
+    } top_bands[] = {{false, "the band from the top row scrolls"}, {true, "the band written again moves up"}};
+    for (const auto& band : top_bands) {
+        display.put_run({1, 1}, r1, CellStyle::normal);
+        display.put_run({2, 1}, r2, CellStyle::reverse);
+        display.put_run({3, 1}, r3, CellStyle::normal);
+        display.put_run({4, 1}, r4, CellStyle::normal);
+        if (band.rewritten) check(display.rewrite_band_up(1, 3), "the band can be written again");
+        else display.scroll_up(1, 3);
+        const bool moved = cells(out, top, 0, 1) == L"2" && attribute_at(out, top, 0) == reverse &&
+                           cells(out, static_cast<SHORT>(top + 1), 0, 1) == L"3" &&
+                           cells(out, static_cast<SHORT>(top + 2), 0, 1) == L" " &&
+                           attribute_at(out, static_cast<SHORT>(top + 2), 0) == normal &&
+                           cells(out, static_cast<SHORT>(top + 3), 0, 1) == L"4";
+        check(moved, band.what);
+    }
+    check(display.fault() == Reason::ok, "a display that worked reports no fault");
+
     display.set_cursor({4, 7});
     const COORD at = info_of(out).dwCursorPosition;
     check(at.X == 6 && at.Y == top + 3, "the cursor goes where it is set");
@@ -112,6 +135,20 @@ void check_display(HANDLE out) {
     const auto bottom = static_cast<SHORT>(top + display.rows() - 1);
     check(cells(out, bottom, 0, 3) == L"   " && attribute_at(out, bottom, 1) == normal,
           "the key line's row is blank in the colours found at the end");
+}
+
+// A console whose handle is gone can show nothing: a device fault, reported
+// once.
+void check_lost_console() {
+    const HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
+    ConsoleDisplay display(screen);
+    CloseHandle(screen);
+    const std::uint8_t text[] = {'x'};
+    display.put_run({1, 1}, text, CellStyle::normal);
+    display.scroll_up(1, 3);
+    check(display.fault() == Reason::device_fault, "a lost console is a device fault");
+    check(display.fault() == Reason::ok, "the fault is reported once");
 }
 
 void check_keyboard(HANDLE in) {
@@ -222,6 +259,7 @@ int main(int argc, char** argv) {
     const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     if (argc > 1) take_console_and_fail(in, out, std::string(argv[1]) == "crash");
     check_display(out);
+    check_lost_console();
     check_keyboard(in);
     check_process(in, out);
     check_failing_ends(in);

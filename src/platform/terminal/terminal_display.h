@@ -38,6 +38,7 @@ public:
     int columns() const override { return columns_; }
     int rows() const override { return rows_; }
     CellPosition start_cursor() override;
+    void set_echo_only() override { echo_only_ = true; }
     void put_run(CellPosition at, std::span<const std::uint8_t> chars, CellStyle style) override;
     void scroll_up(int first_row, int last_row) override;
     void set_cursor(CellPosition at) override;
@@ -95,6 +96,7 @@ private:
     bool answers_ = false;
     // It answered, and whether it reads UTF-8 is still to be found out.
     bool encoding_unknown_ = false;
+    bool echo_only_ = false;  // no output draws over the probe: it is made at start
     // The resumes and resizes seen: by the cursor's tracking, and by the
     // change last taken.
     int resumes_moved_ = 0;

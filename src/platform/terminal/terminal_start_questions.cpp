@@ -52,13 +52,19 @@ CellPosition TerminalDisplay::ask_start_cursor() {
     encoding_unknown_ = true;
     // Above the rows of a tall terminal's display, the output starts on its
     // first row.
-    return {std::clamp(at->row - row_offset_, 1, rows_), std::clamp(at->column, 1, columns_)};
+    const CellPosition start{std::clamp(at->row - row_offset_, 1, rows_), std::clamp(at->column, 1, columns_)};
+    if (echo_only_) {
+        start_ = start;
+        find_encoding(std::nullopt);
+    }
+    return start;
 }
 
 // The encoding is found out where the output is about to draw two cells
 // (drawn_over), so that whatever the probe leaves there is drawn over at
 // once, alternate screen or not; failing that, before the first key is
-// decoded, on the alternate screen. The shape is asked with the probe's
+// decoded, or at start where the display shows only the echo, on the
+// alternate screen. The shape is asked with the probe's
 // position, answered first or not at all. GNU screen hands the text of a
 // device control string to the terminal it runs in, where the shape's
 // question would show as text: it is not asked there.

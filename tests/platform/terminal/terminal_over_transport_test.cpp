@@ -143,6 +143,16 @@ TEST(TerminalOverTransport, TheProbeIsWrittenOnTheFirstTwoCellsTheOutputDraws) {
     EXPECT_NE(written.find("\x1b[4;1H\xc3\xa9\x1b[6n\x1b[4;1Hzarvell"), std::string::npos) << written;
     EXPECT_EQ(written.find("\x1b[?1049h"), std::string::npos);
     EXPECT_EQ(written.find("\x1b[2X"), std::string::npos);
+
+    // Where the display shows only the echo (standard output elsewhere), no
+    // output draws over the probe: it is made at start, on the alternate
+    // screen, before the output's reader can write to the terminal too.
+    Terminal echo;
+    echo.device.script = {{InputWait::bytes, "\x1b[3;5R"}, {InputWait::bytes, "\x1b[3;6R"}};
+    echo.display.set_echo_only();
+    EXPECT_EQ(echo.display.start_cursor().column, 5);
+    EXPECT_TRUE(echo.display.utf8());
+    EXPECT_NE(echo.device.written().find("\x1b[?1049h\x1b[3;5H\xc3\xa9\x1b[6n"), std::string::npos);
 }
 
 // On a terminal taller than the console counts, the display is its bottom
