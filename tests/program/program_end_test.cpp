@@ -141,6 +141,19 @@ TEST_F(Ends, ACloseThatFailsAtTheEndIsReportedOnceAndTheRestAreClosed) {
     EXPECT_EQ(p.streams.out.find("Path/File", 10), std::string::npos);
     EXPECT_EQ(channels.open_count(), 0);
     EXPECT_EQ(p.files.open_handles(), 0);
+    EXPECT_EQ(p.keyboard.reads, 0);
+}
+
+// The report of a failed close at the normal end is a reported error like
+// any other: on the console it waits for a key.
+TEST_F(Ends, ACloseThatFailsAtTheNormalEndOnTheConsoleWaitsForAKey) {
+    start(true);
+    channels.open_channel("a.dat", 1, -1, BINARY_MODE);
+    p.files.failures.fail(fakes::FsCall::close, 1, {platform::Reason::other});
+    p.keyboard.type("k");
+    EXPECT_EQ(ender.end_with_code(0), 255);
+    EXPECT_EQ(p.display.row_trimmed(4), "Hit any key to return to system");
+    EXPECT_EQ(p.keyboard.reads, 1);
 }
 
 // Text that standard output refused is said once on stderr at every end,

@@ -79,6 +79,7 @@ TEST(TerminalModes, KeysTypedBeforeTheTerminalIsTakenKeepTheirMeaningAndOrder) {
         {"two lines and a partial one", ICRNL, "x\r2\r1", "x\r2\r", "1"},
         {"CR and LF swapped", ICRNL | INLCR, "a\nb\r", "a\nb\r", ""},
         {"CR ignored: only LF ends a line", IGNCR, "a\rb\n", "ab\n", ""},
+        {"CR ignored before it could become LF: an LF is an LF", ICRNL | IGNCR, "a\rb\n", "ab\n", ""},
         {"no translation", 0, "5\n", "5\n", ""},
     };
     for (const auto& c : cases) {
