@@ -112,7 +112,9 @@ void TtyTransport::note_hand_back(std::string_view bytes) { posix::note_hand_bac
 
 void TtyTransport::note_take_back(std::string_view bytes) { posix::note_take_back(bytes); }
 
-bool TtyTransport::take_resumed() { return posix::take_resumed(); }
+int TtyTransport::resumes() { return posix::resumes(); }
+
+int TtyTransport::resizes() { return posix::resizes(); }
 
 void TtyTransport::note_answers_outstanding(int count) { posix::note_answers_outstanding(input_fd_, count); }
 
