@@ -52,7 +52,7 @@ TEST(SignalWrite, ATerminalThatTakesNothingIsGivenUpOnAndKeepsItsFlags) {
 // A terminal that takes the bytes a little at a time gets all of them.
 TEST(SignalWrite, ATerminalThatTakesSomeGetsEveryByte) {
     Pipe p;
-    const std::string bytes(20000, 'b');
+    const std::string bytes(3 * 4096, 'b');  // three times what the pipe holds
     std::string got;
     std::thread reader([&] {
         char buf[512];
