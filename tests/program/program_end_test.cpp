@@ -104,6 +104,17 @@ TEST_F(Ends, AReportedErrorOnTheConsoleWaitsForAKey) {
     EXPECT_TRUE(p.display.restored());
 }
 
+TEST_F(Ends, AResizeWhileTheKeyIsAwaitedIsNoKey) {
+    start(true);
+    p.display.change_screen({platform::ScreenChange::resized, {4, 1}}, 20);
+    p.keyboard.screen_change();
+    p.keyboard.type("k");
+    EXPECT_EQ(ender.end_on_error(RunTimeError{error_code(ErrorNumber::path_file_access_error), 0}), 255);
+    EXPECT_TRUE(p.keyboard.script.empty());
+    EXPECT_EQ(p.keyboard.reads, 2);
+    EXPECT_EQ(console.screen_rows(), 20);
+}
+
 TEST_F(Ends, TheBreakWritesItsMarkBehindTheTextAndKeepsExitCodeZero) {
     start(true);
     console.put_text("enter amount of tickets? 12");

@@ -87,6 +87,22 @@ TEST(TmuxScreen, TheGameFollowsTheWindowAsItShrinksGrowsAndNarrows) {
     EXPECT_EQ(key_lines(s), 1) << s.text();
 }
 
+// Narrowed and grown at once, tmux wraps the key line onto a second row
+// before the rows are added: both are cleared, and the line is drawn on the
+// new bottom row alone.
+TEST(TmuxScreen, AKeyLineWrappedByANarrowerWindowLeavesNothingBehind) {
+    REQUIRE_TMUX();
+    TmuxScreen s({80, 25, true, "\"$GAME\""});
+    ASSERT_TRUE(s.wait_for_text(ASK)) << s.text();
+    s.keys("C-t");
+    ASSERT_TRUE(s.wait_until([&] { return s.row(25).starts_with(KEY_LINE_START); })) << s.text();
+    s.resize(70, 30);
+    ASSERT_TRUE(s.wait_until([&] { return s.row(30).starts_with(KEY_LINE_START); })) << s.text();
+    const int prompt = row_of(s, ASK);
+    ASSERT_GT(prompt, 0) << s.text();
+    for (int r = prompt + 1; r < 30; ++r) EXPECT_EQ(s.row(r), "") << "row " << r << "\n" << s.text();
+}
+
 // The encoding probe leaves every cell as it was where there is no alternate
 // screen: on the bottom row, which the game keeps out of its text, and at the
 // right edge, where the game's first line does not fit.

@@ -61,7 +61,8 @@ TmuxScreen::~TmuxScreen() {
 }
 
 std::string TmuxScreen::run(const std::string& arguments) {
-    return output_of("tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>/dev/null");
+    // Its own server, even when the tests run inside a tmux of their own.
+    return output_of("env -u TMUX tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>/dev/null");
 }
 
 void TmuxScreen::keys(const std::string& names) { run("send-keys -t game " + names); }

@@ -202,14 +202,15 @@ bool TerminalDisplay::screen_changed() {
 
 // The key line drawn before a resize stands where the text took it, shift
 // rows from its row; it is cleared there, and drawn again where the new
-// size wants it.
+// size wants it. What stands below it is its own rest, where a narrower
+// terminal wrapped it (tmux does), or rows the terminal added.
 void TerminalDisplay::forget_owned_row(int shift) {
     if (owned_row_ == 0) return;
     const int row = owned_row_ + shift;
     if (row >= 1 && row <= rows_) {
         begin_drawing();
         pending_ += cursor_to({row, 1});
-        pending_ += ecma48::ERASE_ROW;
+        pending_ += ecma48::ERASE_BELOW;
         at_.reset();
     }
     own_row(owned_row_, false);

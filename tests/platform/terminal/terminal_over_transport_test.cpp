@@ -205,7 +205,7 @@ TEST(TerminalOverTransport, AResizeIsTakenWithTheCursorWhereTheTerminalSays) {
     // with the text, cleared there.
     EXPECT_EQ(t.device.writes.front(), "\x1b[6n");
     t.display.flush();
-    EXPECT_NE(t.device.written().find("\x1b[7;1H\x1b[2K"), std::string::npos) << t.device.written();
+    EXPECT_NE(t.device.written().find("\x1b[7;1H\x1b[J"), std::string::npos) << t.device.written();
     EXPECT_EQ(t.device.hand_back, "");  // no row owned until it is drawn again
 
     // A terminal that cannot tell keeps the cursor on its row, where that
