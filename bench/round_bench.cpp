@@ -5,10 +5,15 @@
 // The clock shim makes the draws known: a first round of one ticket wins the
 // prize (so that the balance covers 10^5 tickets), and in the measured round
 // no ticket wins, so every ticket is checked.
+//
+// "round_bench wine" instead measures the round of 10^4 of zarvell.exe under
+// Wine (ZARVELL_BENCH_WINE_EXE names it; scripts/bench wine sets up Wine)
+// against the same round of the native game.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fakes/draw_schedule.h"
@@ -24,7 +29,7 @@ RunResult run(const char* program, const char* arg, const std::string& input, co
     zarvell::testing::RunOptions options;
     options.cwd = zarvell::testing::make_temp_dir();
     options.stdout_path = options.cwd + "/output";
-    options.program = program;
+    if (program) options.program = program;
     if (arg) options.args = {arg};
     options.preload = ZARVELL_CLOCK_SHIM;
     options.env = {{"ZARVELL_TEST_CLOCK", clock}};
@@ -50,23 +55,10 @@ int count_of(const std::string& text, const std::string& part) {
     return n;
 }
 
-// The readings that make the first ticket win, then a clock that moves on by
-// `step` hundredths per reading.
-std::string clock_for(int step) {
-    std::string list;
-    for (const auto& t : zarvell::fakes::readings_for_draws({1, 2, 3, 4, 5, 1, 2, 3, 4, 5})) {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d.%02d,", t.hour, t.minute, t.second, t.hundredths);
-        list += buf;
-    }
-    list.back() = '+';
-    return list + std::to_string(step);
-}
-
 // A clock under which the measured round has no winner.
 std::string losing_clock(const std::string& input) {
     for (const int step : {3, 7, 11, 13, 17, 19, 23}) {
-        const std::string clock = clock_for(step);
+        const std::string clock = zarvell::fakes::clock_where_the_first_ticket_wins(step);
         const std::string out = run(ZARVELL_BINARY, nullptr, input, clock).out;
         if (count_of(out, "YOU ARE A WINNER") == 1 && count_of(out, "sorry you lose!!") == 1) return clock;
     }
@@ -74,9 +66,33 @@ std::string losing_clock(const std::string& input) {
     std::exit(1);
 }
 
+int wine_round() {
+    const char* exe = std::getenv("ZARVELL_BENCH_WINE_EXE");
+    if (exe == nullptr) {
+        std::fprintf(stderr, "ZARVELL_BENCH_WINE_EXE does not name zarvell.exe\n");
+        return 1;
+    }
+    const std::string input = "1\r10000\r";
+    const std::string clock = losing_clock(input);
+    const RunResult native = best_of(3, ZARVELL_BINARY, nullptr, input, clock);
+    // From here on the game the runs start is zarvell.exe under Wine.
+    setenv("ZARVELL_E2E_WINE_EXE", exe, 1);
+    const RunResult wine = best_of(3, nullptr, nullptr, input, clock);
+    // The same up to the address of the end's report, which is the code's own.
+    const auto before_address = [](const std::string& out) { return out.substr(0, out.rfind(" at address ")); };
+    if (before_address(wine.out) != before_address(native.out)) {
+        std::fprintf(stderr, "the round under Wine wrote other output than the native one\n");
+        return 1;
+    }
+    std::printf("%-8s %10s %10s %8s\n", "tickets", "native s", "Wine s", "ratio");
+    std::printf("%-8d %10.4f %10.4f %8.2f\n", 10000, native.seconds, wine.seconds, wine.seconds / native.seconds);
+    return 0;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "wine") return wine_round();
     std::printf("%-8s %10s %12s %8s %10s %10s\n", "tickets", "game s", "baseline s", "ratio", "game KiB", "base KiB");
     std::vector<long> game_memory;
     for (const long tickets : {1000L, 10000L, 100000L}) {

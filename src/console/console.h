@@ -54,15 +54,26 @@ public:
     // Writes a text as the operating system's console output does: the bytes
     // as they are to a redirected standard output, unchecked; on the screen
     // through the console's own output, so that its cursor stays true and the
-    // bottom row is kept out of it.
+    // bottom row is kept out of it. A screen that fails meanwhile loses the
+    // text: the program is ending.
     void write_system_text(std::string_view text);
+
+    // Follows a change of the screen made under the program, when there is
+    // one (also before every write to the screen): R becomes the display's
+    // rows, W stays; the cursor goes where the change left it, up into the
+    // text area if it is below, and after a stop onto a fresh row; the key
+    // line is drawn on the new bottom row. Says what changed.
+    platform::ScreenChange follow_screen_change();
 
     // While held, the console's screen writes are gathered and handed to the
     // device only at `flush`, so that the line editor shows all a key changed
     // in one write; the holder flushes before it waits or returns. A console
     // write after the hold is released hands over whatever was left.
     void hold_flushes(bool held) { flushes_held_ = held; }
-    void flush() { display_.flush(); }
+    // Hands what is gathered to the device. A display that could not show
+    // what it was told raises the device fault: the screen is wrong, and the
+    // game ends as at any device's fault.
+    void flush();
 
 private:
     void screen_text(std::span<const std::uint8_t> text);
@@ -76,6 +87,8 @@ private:
     platform::Streams& streams_;
     bool output_redirected_ = false;
     bool screen_used_ = false;
+    bool screen_in_use_ = false;  // the screen shows the output or the echo
+    bool key_line_shown_ = false;
     bool flushes_held_ = false;
     // Kept as int: a terminal may be wider or taller than an 8-bit field, and
     // the sizes are clamped to 255 at start so the fields' ranges still hold.

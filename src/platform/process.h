@@ -15,6 +15,10 @@ public:
     virtual void restore() = 0;
     // The fixed pause before the key of the end sequence is awaited.
     virtual void pause() = 0;
+    // Whether the window the program shows in closes when it ends, so that
+    // what it showed last would be gone before anyone read it: then every end
+    // awaits a key, as the reported ones do.
+    virtual bool window_closes_at_end() { return false; }
 };
 
 }  // namespace zarvell::platform

@@ -59,14 +59,19 @@ void ProgramEnder::await_key() {
     console_.write_system_text(message_text(REPORT_TEXTS, TEXT_HIT_ANY_KEY));
     platform_.process.pause();
     platform_.keyboard.flush_keys();
-    platform_.keyboard.read_key();  // the raw terminal does not echo it
+    // The raw terminal does not echo the key. A change of the screen is
+    // none: the console follows it and the wait goes on.
+    while (platform_.keyboard.read_key().status == platform::KeyStatus::screen_changed) {
+        console_.follow_screen_change();
+    }
     platform_.keyboard.flush_keys();
     console_.write_system_text(LINE_BREAK);
 }
 
 int ProgramEnder::end_sequence(bool reported) {
     close_channels_reporting_failures();
-    if ((reported || reported_) && console_interactive_) await_key();
+    const bool awaits_key = reported || reported_ || platform_.process.window_closes_at_end();
+    if (awaits_key && console_interactive_) await_key();
     console_.end_console();
     platform_.process.restore();
     return tell_lost_output(exit_code_);

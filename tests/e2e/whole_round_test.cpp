@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -60,6 +62,24 @@ TEST(RealBinary, BuyingTheWholeBalanceEndsTheGame) {
     ASSERT_GE(r.out.size(), tail.size());
     EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
     EXPECT_EQ(testing::read_file(r.cwd + "/zarvell.dat").size(), 100003u);
+}
+
+// A folder whose path is longer than the classic limit of 260 characters:
+// the ticket file is made and used there as anywhere.
+TEST(RealBinary, PlaysInAFolderPastTheClassicPathLimit) {
+    // tests/windows/files_check.cpp checks the same of the Windows file layer.
+    if (testing::under_wine()) GTEST_SKIP() << "Wine cannot start a program in such a folder";
+    std::string dir = testing::make_temp_dir();
+    while (dir.size() <= 300) {
+        dir += "/a-folder-deep-down-the-tree";
+        ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+    }
+    RunOptions options = with_clock("15:00:00.00+3");
+    options.cwd = dir;
+    const auto r = run_binary("2\r", options);
+    EXPECT_EQ(r.exit_code, 255);
+    EXPECT_NE(r.out.find("sorry you lose!!"), std::string::npos) << r.out;
+    EXPECT_EQ(testing::read_file(dir + "/zarvell.dat").size(), 43u);
 }
 
 }  // namespace

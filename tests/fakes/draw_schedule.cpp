@@ -1,5 +1,6 @@
 #include "fakes/draw_schedule.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "fakes/fake_io.h"
@@ -27,6 +28,17 @@ std::deque<platform::TimeOfDay> readings_for_draws(const std::vector<int>& numbe
         if (!found) throw std::runtime_error("no reading draws the number");
     }
     return readings;
+}
+
+std::string clock_where_the_first_ticket_wins(int step) {
+    std::string list;
+    for (const platform::TimeOfDay& t : readings_for_draws({1, 2, 3, 4, 5, 1, 2, 3, 4, 5})) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d.%02d,", t.hour, t.minute, t.second, t.hundredths);
+        list += buf;
+    }
+    list.back() = '+';
+    return list + std::to_string(step);
 }
 
 }  // namespace zarvell::fakes

@@ -60,6 +60,8 @@ public:
     void extended(std::uint8_t scan) { press({0, scan}); }
     void break_from_outside();
     void hang_up();
+    // The screen changes while a key is awaited.
+    void screen_change();
 
     struct Entry {
         platform::KeyRead read;
@@ -84,7 +86,9 @@ public:
     void start() override { ++starts; }
     void restore() override { ++restores; }
     void pause() override { ++pauses; }
+    bool window_closes_at_end() override { return window_closes; }
     int starts = 0;
+    bool window_closes = false;
     int restores = 0;
     int pauses = 0;
 };

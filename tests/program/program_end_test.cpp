@@ -44,6 +44,49 @@ TEST_F(Ends, AReportedErrorOnRedirectedStreamsGoesToStdoutWithoutAKeyWait) {
     EXPECT_EQ(p.keyboard.reads, 0);
 }
 
+// A window that closes with the program: the normal end and the hang-up's
+// wait for a key too, on the console only.
+TEST_F(Ends, AWindowThatClosesWithTheProgramWaitsForAKeyAtEveryEnd) {
+    const struct {
+        bool interactive;
+        int (*end)(ProgramEnder&);
+        int exit_code;
+        const char* what;
+    } cases[] = {
+        {true, [](ProgramEnder& e) { return e.end_with_code(0); }, 0, "the normal end"},
+        {true, [](ProgramEnder& e) { return e.end_on_hang_up(); }, 129, "the hang-up"},
+        {false, [](ProgramEnder& e) { return e.end_with_code(0); }, 0, "redirected"},
+    };
+    for (const auto& c : cases) {
+        FakePlatform platform{80, 25, {1, 1}};
+        platform.process.window_closes = true;
+        platform.streams.stdin_console = c.interactive;
+        platform.streams.stdout_console = c.interactive;
+        Console screen{platform.display, platform.streams};
+        ChannelTable no_channels{platform.files};
+        ProgramEnder window_ender{screen, no_channels, platform.view()};
+        screen.start_console();
+        window_ender.set_console_interactive(c.interactive);
+        platform.keyboard.type("k");
+        EXPECT_EQ(c.end(window_ender), c.exit_code) << c.what;
+        EXPECT_EQ(platform.keyboard.reads, c.interactive ? 1 : 0) << c.what;
+        EXPECT_EQ(platform.display.row_trimmed(2), c.interactive ? "Hit any key to return to system" : "") << c.what;
+        EXPECT_EQ(platform.streams.out, "") << c.what;
+    }
+}
+
+// The screen failing while the end writes its text: the text is lost, and
+// the end goes on to the key wait and gives everything back.
+TEST_F(Ends, AScreenThatFailsDuringTheEndLosesTheTextAndTheEndGoesOn) {
+    start(true);
+    p.keyboard.type("k");
+    p.display.fault_to_report = platform::Reason::device_fault;
+    EXPECT_EQ(ender.end_on_error(RunTimeError{error_code(ErrorNumber::path_file_access_error), 0}), 255);
+    EXPECT_EQ(p.keyboard.reads, 1);
+    EXPECT_EQ(p.process.restores, 1);
+    EXPECT_TRUE(p.display.restored());
+}
+
 TEST_F(Ends, AReportedErrorOnTheConsoleWaitsForAKey) {
     start(true);
     console.print_text("enter amount of tickets? ", false);
@@ -59,6 +102,17 @@ TEST_F(Ends, AReportedErrorOnTheConsoleWaitsForAKey) {
     EXPECT_EQ(p.process.pauses, 1);
     EXPECT_EQ(console.cursor_row(), 5);
     EXPECT_TRUE(p.display.restored());
+}
+
+TEST_F(Ends, AResizeWhileTheKeyIsAwaitedIsNoKey) {
+    start(true);
+    p.display.change_screen({platform::ScreenChange::resized, {4, 1}}, 20);
+    p.keyboard.screen_change();
+    p.keyboard.type("k");
+    EXPECT_EQ(ender.end_on_error(RunTimeError{error_code(ErrorNumber::path_file_access_error), 0}), 255);
+    EXPECT_TRUE(p.keyboard.script.empty());
+    EXPECT_EQ(p.keyboard.reads, 2);
+    EXPECT_EQ(console.screen_rows(), 20);
 }
 
 TEST_F(Ends, TheBreakWritesItsMarkBehindTheTextAndKeepsExitCodeZero) {
@@ -98,6 +152,19 @@ TEST_F(Ends, ACloseThatFailsAtTheEndIsReportedOnceAndTheRestAreClosed) {
     EXPECT_EQ(p.streams.out.find("Path/File", 10), std::string::npos);
     EXPECT_EQ(channels.open_count(), 0);
     EXPECT_EQ(p.files.open_handles(), 0);
+    EXPECT_EQ(p.keyboard.reads, 0);
+}
+
+// The report of a failed close at the normal end is a reported error like
+// any other: on the console it waits for a key.
+TEST_F(Ends, ACloseThatFailsAtTheNormalEndOnTheConsoleWaitsForAKey) {
+    start(true);
+    channels.open_channel("a.dat", 1, -1, BINARY_MODE);
+    p.files.failures.fail(fakes::FsCall::close, 1, {platform::Reason::other});
+    p.keyboard.type("k");
+    EXPECT_EQ(ender.end_with_code(0), 255);
+    EXPECT_EQ(p.display.row_trimmed(4), "Hit any key to return to system");
+    EXPECT_EQ(p.keyboard.reads, 1);
 }
 
 // Text that standard output refused is said once on stderr at every end,

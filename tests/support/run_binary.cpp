@@ -164,6 +164,10 @@ void await_end(const StartedProgram& program, Clock::time_point deadline, RunRes
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
 }
 
+StartedProgram start_game(const RunOptions& options, const std::string& cwd) {
+    return start_program(under_wine() ? under_wine_options(options) : options, cwd);
+}
+
 RunResult run_binary(const std::string& input, const RunOptions& given) {
     const RunOptions options = under_wine() ? under_wine_options(given) : given;
     RunResult result;

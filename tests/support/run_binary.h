@@ -73,6 +73,9 @@ struct StartedProgram {
     std::chrono::steady_clock::time_point started;
 };
 StartedProgram start_program(const RunOptions& options, const std::string& cwd);
+// The same for a run of the game as `run_binary` makes it: under Wine when
+// the game under test is zarvell.exe.
+StartedProgram start_game(const RunOptions& options, const std::string& cwd);
 // Waits for the program to end, killing it at the deadline, and notes how it
 // ended, its time and its memory in the result. Closes nothing.
 void await_end(const StartedProgram& program, std::chrono::steady_clock::time_point deadline, RunResult& result);

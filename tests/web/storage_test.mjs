@@ -39,7 +39,9 @@ const WRITE_FAULTS = {
     const put = IDBObjectStore.prototype.put;
     IDBObjectStore.prototype.put = function (...args) {
       const request = put.apply(this, args);
-      this.transaction.abort();
+      // After the write itself succeeded, as a commit over the quota does:
+      // no request fails, only the transaction.
+      request.addEventListener('success', () => this.transaction.abort());
       return request;
     };
   },
@@ -209,16 +211,19 @@ inEveryEngine((here, test) => {
       const earlier = await openGame(here.engine, folder);
       const later = await openGame(here.engine, folder);
       try {
+        // Each has played once; then the later one stores two tickets.
+        await type(earlier, '1\r');
+        await STEPS.wait(earlier, 'money: $ 4999');
+        await STEPS.wait(earlier, ASK);
         await playLostRound(later);
         const played = await storedFile(later);
         await type(earlier, '1\r');
-        await STEPS.wait(earlier, 'money: $ 4999');
+        await STEPS.wait(earlier, 'money: $ 4998');
         await STEPS.wait(earlier, ASK);
         // One ticket written over the first of two: the second stays.
         const stored = await storedFile(earlier);
         assert.equal(stored.length, 43);
         assert.deepEqual(stored.slice(23), played.slice(23));
-        assert.deepEqual(stored.slice(3, 23), played.slice(3, 23));
       } finally {
         await earlier.close();
         await later.close();

@@ -89,6 +89,29 @@ void check_display(HANDLE out) {
     check(cells(out, static_cast<SHORT>(top + 3), 0, 1) == L" ", "the band's last row is blank");
     check(cells(out, static_cast<SHORT>(top + 4), 0, 1) == L"5", "a row below the band stays");
 
+    // A band from the window's top row, as the game scrolls: moved by its
+    // scroll, and by the cells written again that a failed scroll falls
+    // back to.
+    const struct {
+        bool rewritten;
+        const char* what;
+    } top_bands[] = {{false, "the band from the top row scrolls"}, {true, "the band written again moves up"}};
+    for (const auto& band : top_bands) {
+        display.put_run({1, 1}, r1, CellStyle::normal);
+        display.put_run({2, 1}, r2, CellStyle::reverse);
+        display.put_run({3, 1}, r3, CellStyle::normal);
+        display.put_run({4, 1}, r4, CellStyle::normal);
+        if (band.rewritten) check(display.rewrite_band_up(1, 3), "the band can be written again");
+        else display.scroll_up(1, 3);
+        const bool moved = cells(out, top, 0, 1) == L"2" && attribute_at(out, top, 0) == reverse &&
+                           cells(out, static_cast<SHORT>(top + 1), 0, 1) == L"3" &&
+                           cells(out, static_cast<SHORT>(top + 2), 0, 1) == L" " &&
+                           attribute_at(out, static_cast<SHORT>(top + 2), 0) == normal &&
+                           cells(out, static_cast<SHORT>(top + 3), 0, 1) == L"4";
+        check(moved, band.what);
+    }
+    check(display.fault() == Reason::ok, "a display that worked reports no fault");
+
     display.set_cursor({4, 7});
     const COORD at = info_of(out).dwCursorPosition;
     check(at.X == 6 && at.Y == top + 3, "the cursor goes where it is set");
@@ -112,6 +135,63 @@ void check_display(HANDLE out) {
     const auto bottom = static_cast<SHORT>(top + display.rows() - 1);
     check(cells(out, bottom, 0, 3) == L"   " && attribute_at(out, bottom, 1) == normal,
           "the key line's row is blank in the colours found at the end");
+}
+
+// A console whose handle is gone can show nothing: a device fault, reported
+// once.
+void check_lost_console() {
+    const HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
+    ConsoleDisplay display(screen);
+    CloseHandle(screen);
+    const std::uint8_t text[] = {'x'};
+    display.put_run({1, 1}, text, CellStyle::normal);
+    display.scroll_up(1, 3);
+    check(display.fault() == Reason::device_fault, "a lost console is a device fault");
+    check(display.fault() == Reason::ok, "the fault is reported once");
+}
+
+bool set_size(HANDLE out, SHORT columns, SHORT rows) {
+    // The window may never be larger than the buffer: a smaller window first.
+    const SMALL_RECT small{0, 0, 0, 0};
+    SetConsoleWindowInfo(out, TRUE, &small);
+    const SMALL_RECT window{0, 0, static_cast<SHORT>(columns - 1), static_cast<SHORT>(rows - 1)};
+    return SetConsoleScreenBufferSize(out, COORD{columns, rows}) != 0 && SetConsoleWindowInfo(out, TRUE, &window) != 0;
+}
+
+// The console made taller under the program: its size event ends the wait
+// for a key, once, and the display takes the new size, the cursor in it,
+// and blanks the key line left above the new bottom row.
+void check_resize(HANDLE in, HANDLE out) {
+    DWORD mode = 0;
+    GetConsoleMode(in, &mode);
+    SetConsoleMode(in, mode | ENABLE_WINDOW_INPUT);
+    const CONSOLE_SCREEN_BUFFER_INFO found = info_of(out);
+    ConsoleDisplay display(out);
+    ConsoleKeyboard keyboard(in, &display);
+    keyboard.flush_keys();
+    const int rows = display.rows();
+    const std::uint8_t key_line[] = {'1', 'L'};
+    display.put_run({rows, 1}, key_line, CellStyle::reverse);
+    display.own_row(rows, true);
+    display.set_cursor({3, 5});
+    check(set_size(out, found.dwSize.X, static_cast<SHORT>(rows + 5)), "the console can be made taller");
+    check(WaitForSingleObject(in, 2000) == WAIT_OBJECT_0, "a size event comes");
+    const KeyRead read = keyboard.read_key();
+    check(read.status == KeyStatus::screen_changed, "the size event ends the wait for a key");
+    check(display.screen_changed(), "the display knows of the change");
+    const ChangedScreen change = display.take_screen_change();
+    check(change.change == ScreenChange::resized && display.rows() == rows + 5, "the display takes the new rows");
+    check(change.cursor.row == 3 && change.cursor.column == 5, "the cursor is where it stood");
+    check(!display.screen_changed(), "the change is taken once");
+    check(cells(out, static_cast<SHORT>(rows - 1), 0, 2) == L"  ", "the key line left above the bottom is blanked");
+    const std::uint8_t wide[] = {'a', 'b', 'c'};
+    display.put_run({2, display.columns() - 1}, wide, CellStyle::normal);
+    check(cells(out, 1, static_cast<SHORT>(display.columns() - 2), 2) == L"ab" && cells(out, 2, 0, 1) != L"c",
+          "what passes the window's edge is not drawn");
+    set_size(out, found.dwSize.X, found.dwSize.Y);
+    SetConsoleMode(in, mode);
+    keyboard.flush_keys();
 }
 
 void check_keyboard(HANDLE in) {
@@ -222,7 +302,9 @@ int main(int argc, char** argv) {
     const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     if (argc > 1) take_console_and_fail(in, out, std::string(argv[1]) == "crash");
     check_display(out);
+    check_lost_console();
     check_keyboard(in);
+    check_resize(in, out);
     check_process(in, out);
     check_failing_ends(in);
     std::printf("%s\r\n", failures == 0 ? "console checks passed" : "console checks failed");

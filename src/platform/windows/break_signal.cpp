@@ -1,31 +1,30 @@
 #include "platform/windows/break_signal.h"
 
-#include <atomic>
+#include "platform/windows/handler_state.h"
 
 namespace zarvell::platform::windows {
 
 namespace {
-std::atomic<bool> requested{false};
-HANDLE event = nullptr;
+HandlerState& s = handler_state;
 }  // namespace
 
 void open_break_signal() {
-    if (event == nullptr) event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (s.break_event == nullptr) s.break_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
 }
 
 void request_break() {
-    requested = true;
-    if (event != nullptr) SetEvent(event);
+    s.break_requested = true;
+    if (s.break_event != nullptr) SetEvent(s.break_event);
 }
 
 bool take_break_request() {
     // The event first: a request that comes after the reset sets it again,
     // one that came before is in the flag. At worst the event stays set for
     // a request already taken, and a waiter wakes once for nothing.
-    if (event != nullptr) ResetEvent(event);
-    return requested.exchange(false);
+    if (s.break_event != nullptr) ResetEvent(s.break_event);
+    return s.break_requested.exchange(false);
 }
 
-HANDLE break_event() { return event; }
+HANDLE break_event() { return s.break_event; }
 
 }  // namespace zarvell::platform::windows

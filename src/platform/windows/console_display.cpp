@@ -1,6 +1,7 @@
 #include "platform/windows/console_display.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/code_page_437.h"
 
@@ -27,10 +28,7 @@ ConsoleDisplay::ConsoleDisplay(HANDLE output) : output_(output) {
         output_ = INVALID_HANDLE_VALUE;
         return;
     }
-    left_ = info.srWindow.Left;
-    top_ = info.srWindow.Top;
-    columns_ = std::max(1, info.srWindow.Right - info.srWindow.Left + 1);
-    rows_ = std::max(2, info.srWindow.Bottom - info.srWindow.Top + 1);
+    take_window(info);
     start_ = {std::clamp(info.dwCursorPosition.Y - top_ + 1, 1, rows_),
               std::clamp(info.dwCursorPosition.X - left_ + 1, 1, columns_)};
     normal_ = info.wAttributes;
@@ -38,45 +36,141 @@ ConsoleDisplay::ConsoleDisplay(HANDLE output) : output_(output) {
     if (GetConsoleCursorInfo(output_, &cursor) != 0) start_size_ = cursor.dwSize;
 }
 
+void ConsoleDisplay::take_window(const CONSOLE_SCREEN_BUFFER_INFO& info) {
+    left_ = info.srWindow.Left;
+    top_ = info.srWindow.Top;
+    columns_ = std::max(1, info.srWindow.Right - info.srWindow.Left + 1);
+    rows_ = std::max(2, info.srWindow.Bottom - info.srWindow.Top + 1);
+}
+
+ChangedScreen ConsoleDisplay::take_screen_change() {
+    size_event_ = false;
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!usable() || GetConsoleScreenBufferInfo(output_, &info) == 0) return {};
+    const int rows = std::max(2, info.srWindow.Bottom - info.srWindow.Top + 1);
+    const int columns = std::max(1, info.srWindow.Right - info.srWindow.Left + 1);
+    if (rows == rows_ && columns == columns_ && info.srWindow.Top == top_ && info.srWindow.Left == left_)
+        return {};
+    // The key line's row, where the console kept it, is blanked unless it is
+    // the new bottom row, on which the program draws the line again.
+    const SHORT key_line = cell({owned_row_, 1}).Y;
+    take_window(info);
+    if (owned_row_ != 0 && key_line >= 0 && key_line < info.dwSize.Y && key_line != top_ + rows_ - 1)
+        blank_row(key_line);
+    owned_row_ = 0;
+    const CellPosition cursor{info.dwCursorPosition.Y - top_ + 1, info.dwCursorPosition.X - left_ + 1};
+    return {ScreenChange::resized, cursor};
+}
+
+void ConsoleDisplay::blank_row(SHORT buffer_row) {
+    const COORD row_start{left_, buffer_row};
+    const auto n = static_cast<DWORD>(columns_);
+    DWORD written = 0;
+    FillConsoleOutputCharacterW(output_, L' ', n, row_start, &written);
+    FillConsoleOutputAttribute(output_, normal_, n, row_start, &written);
+}
+
 COORD ConsoleDisplay::cell(CellPosition at) const {
     return {static_cast<SHORT>(left_ + at.column - 1), static_cast<SHORT>(top_ + at.row - 1)};
 }
 
+void ConsoleDisplay::failed() {
+    // Reported once; what is drawn after it is lost as well.
+    if (!broken_) fault_ = Reason::device_fault;
+    broken_ = true;
+}
+
+bool ConsoleDisplay::usable() const { return output_ != INVALID_HANDLE_VALUE && !broken_; }
+
+Reason ConsoleDisplay::fault() { return std::exchange(fault_, Reason::ok); }
+
+CHAR_INFO ConsoleDisplay::blank() const {
+    CHAR_INFO c{};
+    c.Char.UnicodeChar = L' ';
+    c.Attributes = normal_;
+    return c;
+}
+
 void ConsoleDisplay::put_run(CellPosition at, std::span<const std::uint8_t> chars, CellStyle style) {
-    if (output_ == INVALID_HANDLE_VALUE || chars.empty()) return;
+    // What passes a window narrower than the text is not drawn: written on,
+    // it would go on in the next row.
+    if (at.column > columns_) return;
+    chars = chars.first(std::min(chars.size(), static_cast<std::size_t>(columns_ - at.column + 1)));
+    if (!usable() || chars.empty()) return;
     glyphs_.clear();
     for (const std::uint8_t c : chars)
         glyphs_.push_back(c == 0 ? L' ' : static_cast<wchar_t>(unicode_of_cp437(c)));
     colours_.assign(chars.size(), style == CellStyle::reverse ? reversed(normal_) : normal_);
     const auto n = static_cast<DWORD>(chars.size());
-    DWORD written = 0;
-    WriteConsoleOutputCharacterW(output_, glyphs_.data(), n, cell(at), &written);
-    WriteConsoleOutputAttribute(output_, colours_.data(), n, cell(at), &written);
+    DWORD characters = 0, attributes = 0;
+    if (WriteConsoleOutputCharacterW(output_, glyphs_.data(), n, cell(at), &characters) != 0 && characters == n &&
+        WriteConsoleOutputAttribute(output_, colours_.data(), n, cell(at), &attributes) != 0 && attributes == n)
+        return;
+    // The same cells in the one call that sets characters and colours
+    // together.
+    cells_.resize(chars.size());
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        cells_[i].Char.UnicodeChar = glyphs_[i];
+        cells_[i].Attributes = colours_[i];
+    }
+    if (!write_cells(at.row, at.column, static_cast<int>(chars.size()), 1)) failed();
+}
+
+bool ConsoleDisplay::write_cells(int row, int column, int width, int height) {
+    const COORD from = cell({row, column});
+    SMALL_RECT area{from.X, from.Y, static_cast<SHORT>(from.X + width - 1), static_cast<SHORT>(from.Y + height - 1)};
+    const SMALL_RECT wanted = area;
+    return WriteConsoleOutputW(output_, cells_.data(), COORD{static_cast<SHORT>(width), static_cast<SHORT>(height)},
+                               COORD{0, 0}, &area) != 0 &&
+           area.Left == wanted.Left && area.Top == wanted.Top && area.Right == wanted.Right &&
+           area.Bottom == wanted.Bottom;
 }
 
 void ConsoleDisplay::scroll_up(int first_row, int last_row) {
-    if (output_ == INVALID_HANDLE_VALUE) return;
-    // The band moves up one row inside itself: the clip keeps the rows
-    // outside it as they are, and the row left behind is filled blank.
-    const SMALL_RECT band{left_, static_cast<SHORT>(top_ + first_row - 1), static_cast<SHORT>(left_ + columns_ - 1),
-                          static_cast<SHORT>(top_ + last_row - 1)};
-    CHAR_INFO fill{};
-    fill.Char.UnicodeChar = L' ';
-    fill.Attributes = normal_;
-    ScrollConsoleScreenBufferW(output_, &band, &band, COORD{left_, static_cast<SHORT>(band.Top - 1)}, &fill);
+    if (!usable()) return;
+    // The rows under the band's first move up onto it, and the clip keeps
+    // the rows outside the band as they are; the row left behind is filled
+    // blank. The destination is never above the window, where a console may
+    // refuse it.
+    const auto right = static_cast<SHORT>(left_ + columns_ - 1);
+    const auto first = static_cast<SHORT>(top_ + first_row - 1);
+    const auto last = static_cast<SHORT>(top_ + last_row - 1);
+    const CHAR_INFO fill = blank();
+    if (first_row < last_row) {
+        const SMALL_RECT moved{left_, static_cast<SHORT>(first + 1), right, last};
+        const SMALL_RECT band{left_, first, right, last};
+        if (ScrollConsoleScreenBufferW(output_, &moved, &band, COORD{left_, first}, &fill) != 0) return;
+    }
+    if (!rewrite_band_up(first_row, last_row)) failed();
+}
+
+bool ConsoleDisplay::rewrite_band_up(int first_row, int last_row) {
+    if (!usable()) return false;
+    const int moved_rows = last_row - first_row;
+    cells_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(moved_rows + 1), blank());
+    if (moved_rows > 0) {
+        const COORD from = cell({first_row + 1, 1});
+        SMALL_RECT area{from.X, from.Y, static_cast<SHORT>(from.X + columns_ - 1),
+                        static_cast<SHORT>(from.Y + moved_rows - 1)};
+        if (ReadConsoleOutputW(output_, cells_.data(),
+                               COORD{static_cast<SHORT>(columns_), static_cast<SHORT>(moved_rows)}, COORD{0, 0},
+                               &area) == 0)
+            return false;
+    }
+    return write_cells(first_row, 1, columns_, moved_rows + 1);
 }
 
 void ConsoleDisplay::set_cursor(CellPosition at) {
-    if (output_ == INVALID_HANDLE_VALUE) return;
+    if (!usable()) return;
     // The console has no column behind the last: the cursor waits on it.
     at.column = std::min(at.column, columns_);
-    SetConsoleCursorPosition(output_, cell(at));
+    if (SetConsoleCursorPosition(output_, cell(at)) == 0) failed();
 }
 
 void ConsoleDisplay::set_cursor_info(DWORD size, bool visible) {
-    if (output_ == INVALID_HANDLE_VALUE) return;
+    if (!usable()) return;
     const CONSOLE_CURSOR_INFO info{size, visible ? TRUE : FALSE};
-    SetConsoleCursorInfo(output_, &info);
+    if (SetConsoleCursorInfo(output_, &info) == 0) failed();
 }
 
 void ConsoleDisplay::show_cursor(CursorShape shape) {
@@ -85,21 +179,17 @@ void ConsoleDisplay::show_cursor(CursorShape shape) {
 }
 
 void ConsoleDisplay::hide_cursor() {
+    if (!usable()) return;
     CONSOLE_CURSOR_INFO info{};
-    if (output_ == INVALID_HANDLE_VALUE || GetConsoleCursorInfo(output_, &info) == 0) return;
+    if (GetConsoleCursorInfo(output_, &info) == 0) info.dwSize = start_size_;
     set_cursor_info(info.dwSize, false);
 }
 
 // Left in the window, the key line would stand among what runs next in the
-// console: its row is blanked in the colours found at start.
+// console: its row is blanked in the colours found at start. The program is
+// ending: what fails here is not reported.
 void ConsoleDisplay::restore_cursor() {
-    if (output_ != INVALID_HANDLE_VALUE && owned_row_ != 0) {
-        const COORD row_start = cell({owned_row_, 1});
-        const auto n = static_cast<DWORD>(columns_);
-        DWORD written = 0;
-        FillConsoleOutputCharacterW(output_, L' ', n, row_start, &written);
-        FillConsoleOutputAttribute(output_, normal_, n, row_start, &written);
-    }
+    if (output_ != INVALID_HANDLE_VALUE && owned_row_ != 0) blank_row(cell({owned_row_, 1}).Y);
     owned_row_ = 0;
     set_cursor_info(start_size_, true);
 }

@@ -12,6 +12,10 @@ namespace zarvell::platform::windows {
 // count from the window's top left cell. Characters are code page 437, put as
 // their Unicode glyphs, so the console's code page does not matter. Nothing
 // is gathered: each call is done at once, a run of characters in one call.
+// Every call whose failure would leave the screen wrong is checked: a run and
+// a scroll that fail are written again as whole cells; when that fails too,
+// or the cursor cannot be placed or shaped, the display reports a device
+// fault (once) and draws nothing more.
 class ConsoleDisplay : public Display {
 public:
     // output: the console's screen buffer, or INVALID_HANDLE_VALUE when there
@@ -30,10 +34,31 @@ public:
     void own_row(int row, bool owned) override { owned_row_ = owned ? row : 0; }
     void bell() override;
     void flush() override {}
+    Reason fault() override;
+    bool screen_changed() override { return size_event_; }
+    // The window as it is now: its rows and columns, the cursor in it. The
+    // key line's row, left inside the window above its new bottom row, is
+    // blanked: the program draws it on the new bottom row.
+    ChangedScreen take_screen_change() override;
+
+    // The console's input told of a change of its size.
+    void note_size_event() { size_event_ = true; }
+
+    // What a failed scroll falls back to: the band's rows read and written
+    // again one row up, its last row blank. False when that fails too.
+    bool rewrite_band_up(int first_row, int last_row);
 
 private:
     COORD cell(CellPosition at) const;
+    CHAR_INFO blank() const;
+    // Takes the window's place and size from what the console says.
+    void take_window(const CONSOLE_SCREEN_BUFFER_INFO& info);
+    void blank_row(SHORT buffer_row);
     void set_cursor_info(DWORD size, bool visible);
+    // Writes `cells_`, width by height, with its top left at the cell given.
+    bool write_cells(int row, int column, int width, int height);
+    bool usable() const;
+    void failed();
 
     HANDLE output_;
     int columns_ = 80;
@@ -44,9 +69,13 @@ private:
     WORD normal_ = 0x07;
     DWORD start_size_ = 25;
     int owned_row_ = 0;  // the row the program draws on its own (the key line); 0: none
+    bool broken_ = false;  // a call failed beyond repair
+    bool size_event_ = false;  // not yet taken
+    Reason fault_ = Reason::ok;  // not yet reported
     // A run's cells, kept to be filled again by the next.
     std::vector<wchar_t> glyphs_;
     std::vector<WORD> colours_;
+    std::vector<CHAR_INFO> cells_;
 };
 
 }  // namespace zarvell::platform::windows

@@ -1,12 +1,11 @@
 #include "platform/windows/handle_registry.h"
 
-#include <atomic>
+#include "platform/windows/handler_state.h"
 
 namespace zarvell::platform::windows {
 
 namespace {
-constexpr int CAPACITY = 256;
-std::atomic<HANDLE> handles[CAPACITY];
+auto& handles = handler_state.handles;
 }  // namespace
 
 bool register_handle(HANDLE handle) {

@@ -13,8 +13,13 @@ namespace zarvell::platform::windows {
 namespace {
 
 constexpr DWORD ACCESS_RIGHTS[] = {GENERIC_READ | GENERIC_WRITE, GENERIC_WRITE, GENERIC_READ};  // by Access
-// The system's default: others may read and write the file meanwhile.
-constexpr DWORD SHARING = FILE_SHARE_READ | FILE_SHARE_WRITE;
+// Others may read the file meanwhile, but no one may write it, and an open
+// for writing is refused while another holds the file: two games in one
+// folder cannot share a ticket file. The second one's open is the sharing
+// violation.
+constexpr DWORD SHARING = FILE_SHARE_READ;
+// The longest path the system takes, with its terminating null.
+constexpr DWORD LONGEST_PATH = 32767;
 // The console modes a device in raw mode goes without.
 constexpr DWORD COOKED_INPUT = ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT;
 
@@ -62,8 +67,11 @@ bool drive_exists(const std::wstring& full) {
 
 struct WindowsFileSystem::Descriptor {
     HANDLE handle = INVALID_HANDLE_VALUE;
-    std::int64_t offset = 0;
-    bool positioned = true;                 // a disk file: offsets in the request
+    std::int64_t offset = 0;                // where the next transfer goes
+    bool positioned = true;                 // a disk file: it has a position
+    // Where the handle's own file position stands, when it is known: a
+    // transfer that follows the last needs no move.
+    std::optional<std::int64_t> at = 0;
     std::optional<DWORD> console_mode;      // as found, before raw mode
 };
 
@@ -88,12 +96,16 @@ ResolveResult WindowsFileSystem::resolve(std::string_view name) {
     if (!name_allowed(name)) return {{}, Reason::bad_name};
     if (GetCurrentDirectoryW(0, nullptr) == 0) return {{}, Reason::no_such_drive};
     const std::wstring wide = wide_of_cp437(name);
-    wchar_t full[MAX_PATH];
-    const DWORD n = GetFullPathNameW(wide.c_str(), MAX_PATH, full, nullptr);
-    // Longer than the classic limit, or no path at all: a name the file
-    // system cannot take.
-    if (n == 0 || n >= MAX_PATH) return {{}, Reason::bad_name};
-    const std::wstring path(full, n);
+    // The program is long-path aware: a path may pass the classic limit of
+    // 260 where the system takes long paths, and where it does not, the open
+    // refuses it. No path at all, or one longer than any the system takes, is
+    // a name the file system cannot take.
+    const DWORD wanted = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (wanted == 0 || wanted > LONGEST_PATH) return {{}, Reason::bad_name};
+    std::wstring path(wanted, L'\0');
+    const DWORD n = GetFullPathNameW(wide.c_str(), wanted, path.data(), nullptr);
+    if (n == 0 || n >= wanted) return {{}, Reason::bad_name};
+    path.resize(n);
     if (!drive_exists(path)) return {{}, Reason::no_such_drive};
     return {utf8_of_wide(path), Reason::ok};
 }
@@ -143,43 +155,55 @@ Reason WindowsFileSystem::seek(FileHandle handle, std::int64_t offset) {
     return Reason::ok;
 }
 
-namespace {
-
-OVERLAPPED at_offset(std::int64_t offset) {
-    OVERLAPPED o{};
-    o.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu);
-    o.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
-    return o;
+// Moves the handle's position to where the transfer goes, unless it stands
+// there already.
+Reason WindowsFileSystem::position(Descriptor& d) {
+    if (!d.positioned || d.at == d.offset) return Reason::ok;
+    LARGE_INTEGER to{};
+    to.QuadPart = d.offset;
+    if (SetFilePointerEx(d.handle, to, nullptr, FILE_BEGIN) == 0) {
+        d.at.reset();
+        return last_error();
+    }
+    d.at = d.offset;
+    return Reason::ok;
 }
 
-}  // namespace
+// After a transfer of n bytes; after a failed one the handle's position is
+// not known.
+void WindowsFileSystem::moved(Descriptor& d, std::uint32_t n, bool done) {
+    d.offset += n;
+    if (done) d.at = d.offset;
+    else d.at.reset();
+}
 
 IoResult WindowsFileSystem::read(FileHandle handle, std::span<std::uint8_t> into) {
     Descriptor* d = find(handle);
     if (!d) return {0, Reason::other};
-    OVERLAPPED o = at_offset(d->offset);
+    if (const Reason r = position(*d); r != Reason::ok) return {0, r};
     DWORD n = 0;
-    if (ReadFile(d->handle, into.data(), static_cast<DWORD>(into.size()), &n, d->positioned ? &o : nullptr) == 0) {
+    if (ReadFile(d->handle, into.data(), static_cast<DWORD>(into.size()), &n, nullptr) == 0) {
         const DWORD error = GetLastError();
-        // At or past the end a positioned read moves nothing: no refusal.
+        moved(*d, 0, false);
+        // A pipe whose writer is gone is at its end: no refusal.
         if (error != ERROR_HANDLE_EOF && error != ERROR_BROKEN_PIPE) return {0, reason_from_error(error)};
-        n = 0;
+        return {0, Reason::ok};
     }
-    d->offset += n;
+    moved(*d, n, true);
     return {n, Reason::ok};
 }
 
 IoResult WindowsFileSystem::write(FileHandle handle, std::span<const std::uint8_t> from) {
     Descriptor* d = find(handle);
     if (!d) return {0, Reason::other};
-    OVERLAPPED o = at_offset(d->offset);
+    if (const Reason r = position(*d); r != Reason::ok) return {0, r};
     DWORD n = 0;
-    if (WriteFile(d->handle, from.data(), static_cast<DWORD>(from.size()), &n, d->positioned ? &o : nullptr) == 0) {
+    if (WriteFile(d->handle, from.data(), static_cast<DWORD>(from.size()), &n, nullptr) == 0) {
         const DWORD error = GetLastError();
-        d->offset += n;
+        moved(*d, n, false);
         return {n, is_out_of_room(error) ? Reason::ok : reason_from_error(error)};
     }
-    d->offset += n;
+    moved(*d, n, true);
     return {n, Reason::ok};
 }
 

@@ -6,12 +6,15 @@
 
 namespace zarvell::platform::windows {
 
-// Files through CreateFileW, ReadFile and WriteFile. Transfers on disk files
-// give their offset in the request itself (the OVERLAPPED offsets of a
-// synchronous handle), at an offset remembered here, so `seek` costs no
-// request of its own and every transfer is exactly one. Names are code page
-// 437 text, matched as the file system matches them (without regard to case).
-// Paths are kept as UTF-8.
+// Files through CreateFileW, ReadFile and WriteFile. `seek` only notes where
+// the next transfer goes; the transfer moves the handle's own position there
+// with SetFilePointerEx only when it does not stand there already, so a run
+// of transfers that follow each other is one plain ReadFile or WriteFile
+// each (a transfer with an offset of its own costs Wine a request to its
+// server every time). A file open for writing here may be read but not
+// written by anyone else, and one that someone else writes cannot be opened.
+// Names are code page 437 text, matched as the file system matches them
+// (without regard to case). Paths are kept as UTF-8.
 class WindowsFileSystem : public FileSystem {
 public:
     WindowsFileSystem();
@@ -32,6 +35,8 @@ public:
 private:
     struct Descriptor;
     Descriptor* find(FileHandle handle);
+    static Reason position(Descriptor& d);
+    static void moved(Descriptor& d, std::uint32_t n, bool done);
 
     std::map<FileHandle, std::unique_ptr<Descriptor>> open_;
     FileHandle next_ = 1;

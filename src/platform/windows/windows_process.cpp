@@ -5,6 +5,7 @@
 #include "platform/windows/break_signal.h"
 #include "platform/windows/console_state.h"
 #include "platform/windows/handle_registry.h"
+#include "platform/windows/handler_state.h"
 
 namespace zarvell::platform::windows {
 
@@ -13,8 +14,6 @@ namespace {
 // The pause before the key of the end sequence is awaited, so that a key
 // still held down does not answer it.
 constexpr DWORD PAUSE_MS = 200;
-
-LPTOP_LEVEL_EXCEPTION_FILTER filter_found = nullptr;
 
 // Runs on a thread of its own that the console starts for each event.
 BOOL WINAPI on_console_event(DWORD event) {
@@ -31,7 +30,8 @@ BOOL WINAPI on_console_event(DWORD event) {
 
 LONG WINAPI on_crash(EXCEPTION_POINTERS* exception) {
     give_console_back();
-    return filter_found != nullptr ? filter_found(exception) : EXCEPTION_CONTINUE_SEARCH;
+    const LPTOP_LEVEL_EXCEPTION_FILTER found = handler_state.filter_found;
+    return found != nullptr ? found(exception) : EXCEPTION_CONTINUE_SEARCH;
 }
 
 // An abort (std::terminate) is no exception of the system's: the run-time
@@ -55,7 +55,7 @@ void WindowsProcess::start() {
     open_break_signal();
     error_mode_ = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     filter_ = SetUnhandledExceptionFilter(on_crash);
-    filter_found = filter_;
+    handler_state.filter_found = filter_;
     abort_found_ = std::signal(SIGABRT, on_abort);
     SetConsoleCtrlHandler(on_console_event, TRUE);
     take_console();
@@ -72,5 +72,11 @@ void WindowsProcess::restore() {
 }
 
 void WindowsProcess::pause() { Sleep(PAUSE_MS); }
+
+bool WindowsProcess::window_closes_at_end() {
+    if (input_ == INVALID_HANDLE_VALUE || output_ == INVALID_HANDLE_VALUE) return false;
+    DWORD attached[2] = {};
+    return GetConsoleProcessList(attached, 2) == 1;
+}
 
 }  // namespace zarvell::platform::windows

@@ -29,6 +29,11 @@ public:
     void start() override;
     void restore() override;
     void pause() override;
+    // When the program is the only one on its console: the console was made
+    // for it (it was started from the desktop, or with a console of its own)
+    // and its window goes with it. Started from a shell, the shell is there
+    // too.
+    bool window_closes_at_end() override;
 
 private:
     HANDLE input_;

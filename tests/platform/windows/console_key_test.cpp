@@ -76,11 +76,29 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"UnknownKey", {true, 0x2C, 0x37, 0, 0}, UNKNOWN_KEY}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// The pairs at the edges of the two halves' ranges: each is one key, and
+// the key after it is read as itself.
 TEST(ConsoleKeyEvents, ASurrogatePairIsOneUnknownKey) {
-    char16_t pending = 0;
-    EXPECT_EQ(key_of_event({true, 0, 0, 0xD83D, 0}, pending), std::nullopt);
-    EXPECT_EQ(key_of_event({true, 0, 0, 0xDE00, 0}, pending), UNKNOWN_KEY);
-    EXPECT_EQ(key_of_event({true, 'A', 0x1E, u'a', 0}, pending), (Key{'a', 0}));
+    const struct {
+        char16_t high;
+        char16_t low;
+    } pairs[] = {{0xD83D, 0xDE00}, {0xD800, 0xDC00}, {0xDBFF, 0xDFFF}};
+    for (const auto& pair : pairs) {
+        char16_t pending = 0;
+        EXPECT_EQ(key_of_event({true, 0, 0, pair.high, 0}, pending), std::nullopt) << std::hex << +pair.high;
+        EXPECT_EQ(key_of_event({true, 0, 0, pair.low, 0}, pending), UNKNOWN_KEY) << std::hex << +pair.low;
+        EXPECT_EQ(key_of_event({true, 'A', 0x1E, u'a', 0}, pending), (Key{'a', 0}));
+    }
+}
+
+// A second half without its first is a key all the same, never the start
+// of a pair that swallows the next key.
+TEST(ConsoleKeyEvents, ALoneSecondHalfIsOneUnknownKey) {
+    for (const char16_t low : {char16_t{0xDC00}, char16_t{0xDFFF}}) {
+        char16_t pending = 0;
+        EXPECT_EQ(key_of_event({true, 0, 0, low, 0}, pending), UNKNOWN_KEY) << std::hex << +low;
+        EXPECT_EQ(key_of_event({true, 'A', 0x1E, u'a', 0}, pending), (Key{'a', 0}));
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // zarvell.exe in Wine's console, beyond the screen cases (wine_cases_test.cpp):
 // the break of a redirected read, the typing while the dialogue goes to a
-// file, and the console itself.
+// file, the end's key wait in a window of the game's own, and the console
+// itself.
 //
 // The start at the console's cursor, the two cursor sizes and the console
 // given back after a crash or an abort are checked on the console itself by
@@ -64,6 +65,52 @@ TEST_F(WineConsole, TypingShowsOnTheConsoleWhileTheDialogueGoesToAFile) {
     screen.send("\x03");
     EXPECT_EQ(screen.wait_exit(milliseconds(10000)), 0);
     EXPECT_EQ(testing::read_file(dir + "/out.txt"), "zarvell\r\nmoney: $ 5000 \r\nenter amount of tickets? ab*Break*");
+}
+
+// The game started by Wine in a terminal is alone on its console, as one
+// started from the desktop is: its window would close at the end, so game
+// over waits for a key too. Started from the command prompt, which stays on
+// the console, it ends at once.
+TEST_F(WineConsole, GameOverWaitsForAKeyOnlyInAWindowOfItsOwn) {
+    // A clock under which the round of the whole balance wins nothing.
+    const auto losing = [](PtyScreen::Options o) {
+        o.preload = ZARVELL_CLOCK_SHIM;
+        o.env.push_back("ZARVELL_TEST_CLOCK=15:00:00.00+3");
+        for (const std::string& entry : testing::wine_clock_env(ZARVELL_CLOCK_SHIM)) o.env.push_back(entry);
+        return o;
+    };
+    PtyScreen alone(losing(options()));
+    ASSERT_TRUE(alone.wait_for_text(ASK, WINE_START) && wait_for_raw_mode(alone)) << alone.screen_text();
+    alone.send("5000\r");
+    ASSERT_TRUE(alone.wait_for_text(HIT_ANY_KEY)) << alone.screen_text();
+    EXPECT_EQ(alone.row(7), "out of money!! game over!! :(");
+    EXPECT_EQ(alone.row(8), "");
+    EXPECT_EQ(alone.row(9), HIT_ANY_KEY);
+    EXPECT_EQ(testing::answer_key_prompt(alone), 0);
+
+    PtyScreen::Options o = losing(options());
+    o.shell_command = "exec \"$ZARVELL_WINE_CONSOLE_LOADER\" cmd.exe /c \"$ZARVELL_WINE_CONSOLE_EXE\"";
+    PtyScreen from_prompt(o);
+    ASSERT_TRUE(from_prompt.wait_for_text(ASK, WINE_START) && wait_for_raw_mode(from_prompt));
+    from_prompt.send("5000\r");
+    EXPECT_EQ(from_prompt.wait_exit(milliseconds(10000)), 0) << from_prompt.screen_text();
+    EXPECT_NE(from_prompt.screen_text().find("game over"), std::string::npos) << from_prompt.screen_text();
+    EXPECT_EQ(from_prompt.screen_text().find(HIT_ANY_KEY), std::string::npos) << from_prompt.screen_text();
+}
+
+// Wine's console does not follow a resized terminal: the check program
+// resizes the console under the game and reads its cells.
+TEST_F(WineConsole, TheGameFollowsTheConsolesSize) {
+    const char* check = std::getenv("ZARVELL_E2E_WINE_RESIZE_CHECK");
+    if (check == nullptr) GTEST_SKIP() << "ZARVELL_E2E_WINE_RESIZE_CHECK does not name the resize check";
+    PtyScreen::Options o = options({}, check);
+    // The rounds draw known numbers: each adds the same rows.
+    o.preload = ZARVELL_CLOCK_SHIM;
+    o.env.push_back("ZARVELL_TEST_CLOCK=15:00:00.00+3");
+    for (const std::string& entry : testing::wine_clock_env(ZARVELL_CLOCK_SHIM)) o.env.push_back(entry);
+    PtyScreen screen(o);
+    const int failures = screen.wait_exit(WINE_START);
+    EXPECT_EQ(failures, 0) << screen.screen_text();
 }
 
 TEST_F(WineConsole, ThePlatformKeepsTheConsoleAsItIsTold) {
