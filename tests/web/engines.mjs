@@ -20,6 +20,7 @@ import { createServer } from 'node:net';
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const FIREFOX = process.env.FIREFOX || '/usr/bin/firefox-esr';
 const WEBKIT_DRIVER = '/usr/bin/WebKitWebDriver';
+const XVFB_RUN = '/usr/bin/xvfb-run';
 const MINIBROWSER = ['/usr/lib/x86_64-linux-gnu', '/usr/lib/aarch64-linux-gnu', '/usr/lib']
   .map((d) => `${d}/webkit2gtk-4.1/MiniBrowser`).find(existsSync);
 
@@ -112,9 +113,9 @@ function freePort() {
 }
 
 async function webkit() {
-  if (!existsSync(WEBKIT_DRIVER) || !MINIBROWSER) return null;
+  if (!existsSync(WEBKIT_DRIVER) || !MINIBROWSER || !existsSync(XVFB_RUN)) return null;
   const port = await freePort();
-  const driver = spawn('xvfb-run', ['-a', '-s', '-screen 0 2000x1200x24', WEBKIT_DRIVER, `--port=${port}`], { stdio: 'ignore', detached: true });
+  const driver = spawn(XVFB_RUN, ['-a', '-s', '-screen 0 2000x1200x24', WEBKIT_DRIVER, `--port=${port}`], { stdio: 'ignore', detached: true });
   const base = `http://127.0.0.1:${port}`;
   const call = async (method, path, body) => {
     const response = await fetch(base + path, { method, headers: { 'content-type': 'application/json' },

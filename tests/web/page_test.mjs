@@ -264,17 +264,20 @@ inEveryEngine((here) => {
     assert.ok(fonts[3] > fonts[2], `fonts ${fonts}`);
   }));
 
+  // The accessibility tree where the engine gives it (Chromium); elsewhere the
+  // part of the page that the terminal makes for it, which is what the tree
+  // is built from.
   test('the screen reader mode puts the game\'s lines in the accessibility tree, and is remembered', async (t) => {
     if (skipped(t)) return;
-    if (!here.engine.has.cdp) {
-      t.skip(`${name} gives no accessibility tree to the tests here`);
-      return;
-    }
     const tab = await openGame(here.engine, gameFolder(here.site));
-    const heard = async () => {
+    const heard = here.engine.has.cdp ? async () => {
       const { nodes } = await tab.cdp('Accessibility.getFullAXTree', {});
       return nodes.some((n) => !n.ignored && String(n.name && n.name.value).includes(ASK));
-    };
+    } : () => tab.evaluate((text) => {
+      const tree = document.querySelector('.xterm-accessibility-tree');
+      return Boolean(tree) && tree.textContent.includes(text);
+    }, ASK);
+    if (!here.engine.has.cdp) t.diagnostic(`${name}: the terminal's rows for the tree, not the tree itself`);
     try {
       assert.equal(await heard(), false);
       await tab.click('#reader');

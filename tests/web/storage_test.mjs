@@ -250,6 +250,38 @@ inEveryEngine((here, test) => {
     return undefined;
   }));
 
+  test('the ticket file an earlier build of the page kept is moved over once, and its old database deleted',
+    withGame('', async (tab) => {
+      const bytes = [1, 2, 3, 4, 5, 6, 7];
+      // As the earlier build's file system library stored its folder.
+      await tab.evaluate((contents) => new Promise((done, failed) => {
+        const request = indexedDB.open('/zarvell', 21);
+        request.onupgradeneeded = () => request.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+        request.onerror = () => failed(request.error);
+        request.onsuccess = () => {
+          const tx = request.result.transaction('FILE_DATA', 'readwrite');
+          tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 16877 }, '/zarvell');
+          tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 33188, contents: Uint8Array.from(contents) },
+                                          '/zarvell/zarvell.dat');
+          tx.oncomplete = () => { request.result.close(); done(); };
+        };
+      }), bytes);
+      await reloadGame(tab);
+      assert.deepEqual(await storedFile(tab), bytes);
+      await type(tab, '1\r');
+      await STEPS.wait(tab, 'money: $ 4999');
+      await STEPS.wait(tab, ASK);
+      const played = await storedFile(tab);
+      await reloadGame(tab);
+      assert.deepEqual(await storedFile(tab), played);
+      const oldLeft = await tab.evaluate(() => new Promise((done) => {
+        const request = indexedDB.open('/zarvell', 21);
+        request.onupgradeneeded = () => { request.transaction.abort(); done(false); };
+        request.onsuccess = () => { request.result.close(); done(true); };
+      }));
+      assert.equal(oldLeft, false);
+    }));
+
   test('two copies of the site under two paths keep two files', async (t) => {
     if (skipped(t)) return undefined;
     const [one, two] = [gameFolder(here.site, LOST.clock), gameFolder(here.site, LOST.clock)];
