@@ -1,19 +1,19 @@
 // The game in a web page against the native binary, on this machine:
 //   node bench/web_bench.mjs SITE NATIVE_BINARY CLOCK_SHIM   (scripts/bench web)
-// the bytes the page loads for the game (raw and gzip), the time from
-// navigation to the first prompt in headless Chromium, and a round of 10^4
-// tickets in the page and in the binary, as a ratio.
+// the bytes the page loads for the game (raw and gzip), and in each browser
+// engine (Chromium, Firefox ESR, WebKit; ENGINES picks some) the time from
+// navigation to the first prompt and a round of 10^4 tickets in the page
+// against the binary, as a ratio.
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { chromium } from 'playwright-core';
-
-import { serve } from '../web/serve.mjs';
+import { ENGINE_NAMES, launch } from '../tests/web/engines.mjs';
 import { fixClock } from '../tests/web/fake_clock.mjs';
+import { startSite } from '../tests/web/site_server.mjs';
 
-const [site, binary, shim] = process.argv.slice(2);
+const [siteDir, binary, shim] = process.argv.slice(2);
 const RUNS = 5;
 const TICKETS = 10000;
 // A first ticket that wins the prize, so that the balance covers the round,
@@ -31,7 +31,7 @@ function sizes() {
   let raw = 0;
   let packed = 0;
   for (const file of ['zarvell.wasm', 'zarvell.js', 'xterm.js']) {
-    const bytes = readFileSync(join(site, file));
+    const bytes = readFileSync(join(siteDir, file));
     const gz = gzipSync(bytes, { level: 9 }).length;
     console.log(`${file.padEnd(14)} ${String(bytes.length).padStart(9)} ${String(gz).padStart(9)}`);
     if (file !== 'xterm.js') { raw += bytes.length; packed += gz; }
@@ -52,71 +52,84 @@ function nativeRun(input, last) {
   return seconds;
 }
 
-function screenHolds(text) {
-  const t = window.zarvell.terminal;
-  const b = t.buffer.active;
-  for (let r = 0; r < t.rows; ++r) if (b.getLine(b.baseY + r).translateToString(true).includes(text)) return true;
-  return false;
+// Run in the page before it starts: the time of the first prompt.
+function markFirstPrompt() {
+  const poll = setInterval(() => {
+    const t = window.zarvell && window.zarvell.terminal;
+    if (t && t.buffer.active.getLine(2).translateToString(true).includes('tickets?')) {
+      window.firstPrompt = performance.now();
+      clearInterval(poll);
+    }
+  }, 1);
 }
 
-async function firstPrompt(browser, url) {
-  const context = await browser.newContext();
-  await context.addInitScript(() => {
-    const poll = setInterval(() => {
+// Resolves once the page's screen shows `text`, or after a minute.
+function shown(text) {
+  return new Promise((resolve) => {
+    const start = performance.now();
+    const check = () => {
       const t = window.zarvell && window.zarvell.terminal;
-      if (t && t.buffer.active.getLine(2).translateToString(true).includes('tickets?')) {
-        window.firstPrompt = performance.now();
-        clearInterval(poll);
+      const b = t && t.buffer.active;
+      for (let r = 0; t && r < t.rows; ++r) {
+        if (b.getLine(b.baseY + r).translateToString(true).includes(text)) return resolve(true);
       }
-    }, 1);
+      if (performance.now() - start > 60000) return resolve(false);
+      return setTimeout(check, 1);
+    };
+    check();
   });
-  const page = await context.newPage();
-  await page.goto(url);
-  await page.waitForFunction(() => window.firstPrompt !== undefined);
-  const ms = await page.evaluate(() => window.firstPrompt);
-  await context.close();
+}
+
+async function firstPrompt(engine, site) {
+  const tab = await engine.newTab();
+  await tab.goto(site.folder([[markFirstPrompt]]));
+  let ms;
+  while ((ms = await tab.evaluate(() => window.firstPrompt)) == null) await new Promise((r) => setTimeout(r, 20));
+  await tab.close();
   return ms;
 }
 
-async function pageRound(browser, url) {
-  const context = await browser.newContext();
-  await context.addInitScript(fixClock, CLOCK);
-  const page = await context.newPage();
-  await page.goto(url);
-  await page.waitForFunction(screenHolds, 'tickets?');
-  await page.evaluate(() => window.zarvell.terminal.input('1\r', true));
-  await page.waitForFunction(screenHolds, AFTER_PRIZE);
-  const seconds = await page.evaluate(({ keys, done, holds }) => new Promise((resolve) => {
-    const screenHas = new Function(`return (${holds})`)();
+// Seconds of a round of TICKETS in the page, from the keys to the screen
+// that shows its end.
+async function pageRound(engine, site) {
+  const tab = await engine.newTab();
+  await tab.goto(site.folder([[fixClock, CLOCK]]));
+  const wait = (text) => tab.evaluate(`(${shown})(${JSON.stringify(text)})`);
+  await wait('tickets?');
+  await tab.evaluate(() => window.zarvell.terminal.input('1\r', true));
+  await wait(AFTER_PRIZE);
+  const seconds = await tab.evaluate(`(async () => {
     const start = performance.now();
-    window.zarvell.terminal.input(keys, true);
-    const check = () => (screenHas(done) ? resolve((performance.now() - start) / 1000) : setTimeout(check, 1));
-    check();
-  }), { keys: `${TICKETS}\r`, done: AFTER_ROUND, holds: screenHolds.toString() });
-  await context.close();
+    window.zarvell.terminal.input(${JSON.stringify(`${TICKETS}\r`)}, true);
+    if (!await (${shown})(${JSON.stringify(AFTER_ROUND)})) throw new Error('the round did not end');
+    return (performance.now() - start) / 1000;
+  })()`);
+  await tab.close();
   return seconds;
 }
 
 sizes();
-const { server, url } = await serve(site);
-const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-                                        args: ['--no-sandbox'] });
+const site = await startSite(siteDir);
+const native = [];
+for (let i = 0; i < RUNS; ++i) native.push(nativeRun(`1\r${TICKETS}\r`, AFTER_ROUND) - nativeRun('1\r', AFTER_PRIZE));
+const n = median(native);
+console.log(`a round of ${TICKETS} tickets natively: ${(n * 1000).toFixed(1)} ms (median of ${RUNS})`);
 try {
-  const prompts = [];
-  for (let i = 0; i < RUNS; ++i) prompts.push(await firstPrompt(browser, url));
-  console.log(`navigation to the first prompt: ${median(prompts).toFixed(0)} ms (median of ${RUNS})`);
-
-  const web = [];
-  const native = [];
-  for (let i = 0; i < RUNS; ++i) {
-    web.push(await pageRound(browser, url));
-    native.push(nativeRun(`1\r${TICKETS}\r`, AFTER_ROUND) - nativeRun('1\r', AFTER_PRIZE));
+  for (const name of ENGINE_NAMES) {
+    const engine = await launch(name);
+    if (!engine) continue;
+    try {
+      const prompts = [];
+      const web = [];
+      for (let i = 0; i < RUNS; ++i) prompts.push(await firstPrompt(engine, site));
+      for (let i = 0; i < RUNS; ++i) web.push(await pageRound(engine, site));
+      const w = median(web);
+      console.log(`${name.padEnd(9)} navigation to the first prompt ${median(prompts).toFixed(0)} ms, ` +
+                  `a round ${(w * 1000).toFixed(1)} ms, ratio to native ${(w / n).toFixed(2)} (medians of ${RUNS})`);
+    } finally {
+      await engine.close();
+    }
   }
-  const w = median(web);
-  const n = median(native);
-  console.log(`a round of ${TICKETS} tickets: page ${(w * 1000).toFixed(1)} ms, native ${(n * 1000).toFixed(1)} ms, ` +
-              `ratio ${(w / n).toFixed(2)} (medians of ${RUNS})`);
 } finally {
-  await browser.close();
-  server.close();
+  site.close();
 }

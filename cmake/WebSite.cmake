@@ -20,8 +20,8 @@ target_link_options(zarvell PRIVATE
   --js-library ${web_dir}/code_site.js)
 set_property(TARGET zarvell APPEND PROPERTY LINK_DEPENDS ${web_dir}/code_site.js)
 
-set(page_files ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.js
-    ${PROJECT_SOURCE_DIR}/web/storage.js ${PROJECT_SOURCE_DIR}/web/page.css)
+set(page_names index.html page.js storage.js page.css manifest.webmanifest icon.svg)
+list(TRANSFORM page_names PREPEND ${PROJECT_SOURCE_DIR}/web/ OUTPUT_VARIABLE page_files)
 set(xterm_dir ${PROJECT_SOURCE_DIR}/node_modules/@xterm/xterm)
 if(NOT EXISTS ${xterm_dir}/lib/xterm.js)
   message(FATAL_ERROR "xterm.js is missing: run npm ci in ${PROJECT_SOURCE_DIR} (scripts/web does)")
@@ -32,3 +32,13 @@ add_custom_target(zarvell_site ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page_files} ${xterm_files} ${site_dir}
   DEPENDS ${page_files} ${xterm_files}
   COMMENT "The page and the terminal emulator into site/")
+
+# The service worker, with the version of everything it caches; after the
+# game and the page are in site/.
+set(cached_names ${page_names} xterm.js xterm.css zarvell.js zarvell.wasm)
+list(JOIN cached_names "," cached_list)
+add_custom_target(zarvell_worker ALL
+  COMMAND ${CMAKE_COMMAND} -DSITE=${site_dir} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/service_worker.js
+          -DFILES=${cached_list} -P ${PROJECT_SOURCE_DIR}/cmake/SiteVersion.cmake
+  COMMENT "The service worker with the site's version into site/")
+add_dependencies(zarvell_worker zarvell zarvell_site)

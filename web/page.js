@@ -68,21 +68,36 @@
   window.zarvell.terminal = terminal;
 
   // The largest font at which 80 x 25 cells and the rows below the terminal
-  // fit the viewport. Cells do not grow exactly with the font (they are whole
-  // device pixels), so the size found from one measure is checked and
-  // stepped down until it fits.
+  // fit the viewport, with a margin. Cells do not grow exactly with the font
+  // (they are whole device pixels), so the size found from one measure is
+  // stepped up or down until it is the largest that fits.
+  const MARGIN = 8;
+  const BELOW = ['terminal', 'keys', 'ended', 'controls', 'notice'];
   const fitFont = () => {
     const box = $('terminal');
-    const others = ['keys', 'ended', 'controls', 'notice'].reduce((h, id) => h + $(id).offsetHeight, 0);
-    const roomWidth = document.documentElement.clientWidth - 16;
-    const roomHeight = window.innerHeight - others - 16 - 5 * 6;
-    const fits = () => box.scrollWidth <= roomWidth && box.offsetHeight <= roomHeight;
-    const screen = box.querySelector('.xterm-screen');
+    const room = () => {
+      const bottom = Math.max(...BELOW.map((id) => $(id).getBoundingClientRect().bottom)) + window.scrollY;
+      return { width: document.documentElement.clientWidth - MARGIN - box.getBoundingClientRect().width,
+               height: window.innerHeight - MARGIN - bottom };
+    };
+    const fits = () => {
+      const left = room();
+      return left.width >= 0 && left.height >= 0;
+    };
     const size = terminal.options.fontSize;
-    let next = Math.floor(size * Math.min((roomWidth - 8) / screen.offsetWidth, (roomHeight - 8) / screen.offsetHeight));
-    next = Math.max(4, next);
+    const left = room();
+    const { width, height } = box.getBoundingClientRect();
+    let next = Math.max(4, Math.floor(size * Math.min((width + left.width) / width, (height + left.height) / height)));
     terminal.options.fontSize = next;
-    while (next > 4 && !fits()) terminal.options.fontSize = --next;
+    for (let step = 0; step < 40 && next > 4 && !fits(); ++step) terminal.options.fontSize = --next;
+    for (let step = 0; step < 40 && fits(); ++step) {
+      terminal.options.fontSize = next + 1;
+      if (!fits()) {
+        terminal.options.fontSize = next;
+        break;
+      }
+      next += 1;
+    }
   };
   fitFont();
   window.addEventListener('resize', fitFont);
@@ -283,5 +298,7 @@
     start();
   }
 
+  // The site kept for playing offline (service_worker.js), for this copy's folder.
+  if (navigator.serviceWorker) navigator.serviceWorker.register('service_worker.js').catch(() => {});
   ZarvellStorage.open(FOLDER).then(main);
 })();

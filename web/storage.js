@@ -24,15 +24,15 @@ const ZarvellStorage = (() => {
   // One request in a transaction of its own: { ok, value } once the
   // transaction completes, { ok: false, error } when it fails, aborts or
   // cannot even start.
-  function transact(db, mode, act) {
+  function transact(db, mode, act, storeName = STORE) {
     return new Promise((resolve) => {
       let value;
       try {
-        const tx = db.transaction(STORE, mode);
+        const tx = db.transaction(storeName, mode);
         tx.oncomplete = () => resolve({ ok: true, value });
         tx.onerror = () => resolve({ ok: false, error: tx.error });
         tx.onabort = () => resolve({ ok: false, error: tx.error });
-        const request = act(tx.objectStore(STORE));
+        const request = act(tx.objectStore(storeName));
         request.onsuccess = () => { value = request.result; };
       } catch (error) {
         resolve({ ok: false, error });
@@ -80,6 +80,57 @@ const ZarvellStorage = (() => {
         done({ db: null, why: `the browser refused its storage (${error.name})` });
       }
     });
+  }
+
+  // The page's earlier builds kept the folder in the file system library's
+  // own database (named for the folder, one store of records by full path).
+  // Its files that this page's folder lacks are moved over once, and the old
+  // database is deleted after they are stored.
+  const OLD_DATABASE = '/zarvell';
+  const OLD_VERSION = 21;
+  const OLD_STORE = 'FILE_DATA';
+
+  function openOld() {
+    return new Promise((resolve) => {
+      try {
+        const request = indexedDB.open(OLD_DATABASE, OLD_VERSION);
+        // No such database: it is not made here.
+        request.onupgradeneeded = () => request.transaction.abort();
+        request.onsuccess = () => resolve(request.result);
+        request.onerror = () => resolve(null);
+      } catch {
+        resolve(null);
+      }
+    });
+  }
+
+  async function moveOldFiles(store, folder) {
+    const old = await openOld();
+    if (!old) return;
+    let moved = true;
+    if (old.objectStoreNames.contains(OLD_STORE)) {
+      const entries = [];
+      moved = (await transact(old, 'readonly', (s) => {
+        const request = s.openCursor();
+        request.addEventListener('success', () => {
+          const cursor = request.result;
+          if (!cursor) return;
+          entries.push([cursor.key, cursor.value]);
+          cursor.continue();
+        });
+        return {};
+      }, OLD_STORE)).ok;
+      for (const [path, value] of entries) {
+        if (typeof path !== 'string' || !path.startsWith(`${folder}/`) || !(value.contents instanceof Uint8Array)) {
+          continue;
+        }
+        const key = base + path.slice(folder.length + 1);
+        const there = await store.get(key);
+        if (there.ok && there.value === undefined) moved = (await store.put(key, value.contents)).ok && moved;
+      }
+    }
+    old.close();
+    if (moved) indexedDB.deleteDatabase(OLD_DATABASE);
   }
 
   // The Web Locks this page holds, by record key, with the count of opens
@@ -159,6 +210,7 @@ const ZarvellStorage = (() => {
   async function open(folder) {
     const { db, why } = await openDatabase();
     const store = db ? databaseStore(db) : memoryStore();
+    if (db) await Promise.race([moveOldFiles(store, folder).catch(() => {}), new Promise((r) => setTimeout(r, OPEN_TIME))]);
     const keyOf = (path) => (path.startsWith(`${folder}/`) ? base + path.slice(folder.length + 1) : null);
     const changed = new Set();
     const channel = self.BroadcastChannel ? new BroadcastChannel(`zarvell ${base}`) : null;

@@ -31,7 +31,9 @@ void Console::start_console() {
     // Row R lies outside the text area, so at least two rows are needed.
     screen_rows_ = std::clamp(display_.rows(), 2, MAX_FIELD);
     stream_column_ = 1;
-    if (!output_redirected_ || streams_.stdin_is_console()) {
+    screen_in_use_ = !output_redirected_ || streams_.stdin_is_console();
+    if (screen_in_use_) {
+        if (output_redirected_) display_.set_echo_only();
         const platform::CellPosition at = display_.start_cursor();
         cursor_row_ = std::clamp(at.row, 1, screen_rows_);
         cursor_column_ = std::clamp(at.column, 1, line_width_);
@@ -127,6 +129,7 @@ void Console::stream_text(std::span<const std::uint8_t> text) {
 }
 
 void Console::screen_text(std::span<const std::uint8_t> text) {
+    follow_screen_change();
     screen_used_ = true;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -196,8 +199,39 @@ void Console::bell() {
 }
 
 void Console::show_key_line(bool shown) {
+    key_line_shown_ = shown;
     draw_function_key_line(display_, screen_rows_, line_width_, shown);
     sync_display_cursor();
+}
+
+platform::ScreenChange Console::follow_screen_change() {
+    if (!screen_in_use_ || !display_.screen_changed()) return platform::ScreenChange::none;
+    const platform::ChangedScreen c = display_.take_screen_change();
+    if (c.change == platform::ScreenChange::none) return c.change;
+    screen_rows_ = std::clamp(display_.rows(), 2, MAX_FIELD);
+    cursor_row_ = std::clamp(c.cursor.row, 1, screen_rows_);
+    if (c.change == platform::ScreenChange::taken_back && c.cursor.column > 1) {
+        // Behind the other program's last text: the next row, scrolling the
+        // whole screen when it is the bottom one.
+        if (cursor_row_ == screen_rows_) display_.scroll_up(1, screen_rows_);
+        else ++cursor_row_;
+    }
+    // After a stop the column is the other program's; after a resize the
+    // console's own stays, where the terminal may have cut it.
+    if (c.change == platform::ScreenChange::taken_back) cursor_column_ = 1;
+    if (cursor_row_ == screen_rows_) {
+        // On the bottom row the text is the game's after a resize, and comes
+        // up with the cursor; after a stop it is the other program's, and the
+        // text area scrolls as at start.
+        const bool text_moves = c.change == platform::ScreenChange::resized;
+        display_.scroll_up(1, text_moves ? screen_rows_ : screen_rows_ - 1);
+        cursor_row_ = screen_rows_ - 1;
+    }
+    screen_used_ = true;
+    if (key_line_shown_) draw_function_key_line(display_, screen_rows_, line_width_, true);
+    sync_display_cursor();
+    flush_unless_held();
+    return c.change;
 }
 
 void Console::write_system_text(std::string_view text) {

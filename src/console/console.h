@@ -58,6 +58,13 @@ public:
     // text: the program is ending.
     void write_system_text(std::string_view text);
 
+    // Follows a change of the screen made under the program, when there is
+    // one (also before every write to the screen): R becomes the display's
+    // rows, W stays; the cursor goes where the change left it, up into the
+    // text area if it is below, and after a stop onto a fresh row; the key
+    // line is drawn on the new bottom row. Says what changed.
+    platform::ScreenChange follow_screen_change();
+
     // While held, the console's screen writes are gathered and handed to the
     // device only at `flush`, so that the line editor shows all a key changed
     // in one write; the holder flushes before it waits or returns. A console
@@ -80,6 +87,8 @@ private:
     platform::Streams& streams_;
     bool output_redirected_ = false;
     bool screen_used_ = false;
+    bool screen_in_use_ = false;  // the screen shows the output or the echo
+    bool key_line_shown_ = false;
     bool flushes_held_ = false;
     // Kept as int: a terminal may be wider or taller than an 8-bit field, and
     // the sizes are clamped to 255 at start so the fields' ranges still hold.

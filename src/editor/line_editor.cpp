@@ -8,6 +8,7 @@ namespace {
 
 constexpr int TAB_STOP = 8;
 constexpr KeyMeaning BREAK{KeyAction::brk, true};
+constexpr KeyMeaning NO_KEY{KeyAction::nothing, false};
 
 // The console's flushes are the editor's while a line is edited; released
 // whichever way the line ends, so that the next console write hands over
@@ -71,6 +72,9 @@ LineEditor::Input LineEditor::read_from_keyboard() {
     switch (read.status) {
         case platform::KeyStatus::key: return {meaning_of_key(read.key), read.key.code};
         case platform::KeyStatus::brk: return {BREAK};
+        case platform::KeyStatus::screen_changed:
+            screen_.follow_screen_change(line_);
+            return {NO_KEY};
         case platform::KeyStatus::gone: break;
     }
     screen_.hide_mark();

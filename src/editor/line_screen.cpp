@@ -92,6 +92,25 @@ void LineScreen::show_key_line(bool shown) {
     console_.show_key_line(shown);
 }
 
+void LineScreen::follow_screen_change(const LineBuffer& line) {
+    if (quiet_) return;
+    const platform::ScreenChange change = console_.follow_screen_change();
+    if (change == platform::ScreenChange::none) return;
+    int first = 0;
+    if (change == platform::ScreenChange::resized) {
+        // From the line's start, as far as it is still on the screen; the
+        // part above the top row stays unseen.
+        const int width = console_.line_width();
+        const int start = (console_.cursor_row() - 1) * width + console_.cursor_column() - 1 - at_;
+        first = std::max(0, -start);
+        const int from = std::max(0, start);
+        console_.move_cursor(from / width + 1, from % width + 1);
+    }
+    at_ = first;
+    write(line.text(), first, line.length());
+    follow(line);
+}
+
 void LineScreen::write_out(const LineBuffer& line, bool keyboard_input) {
     const std::string& text = line.text();
     const std::size_t from = console_.output_redirected() ? 0 : static_cast<std::size_t>(line.cursor());

@@ -33,6 +33,10 @@ public:
     void hide_mark();
 
     void show_key_line(bool shown);
+    // After the screen changed under the editor (a resize, a stop): the
+    // line drawn again, where the text moved or, after a stop, from the
+    // console's new place on.
+    void follow_screen_change(const LineBuffer& line);
 
     // Writes the text once more through the console's normal output, so that
     // a redirected standard output receives the line: all of it when

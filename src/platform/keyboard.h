@@ -20,6 +20,9 @@ enum class KeyStatus : std::uint8_t {
     key,      // a key was read
     brk,      // a break arrived from outside (a signal): act as Ctrl-Break
     gone,     // the keyboard is gone (hang-up): no key will ever come
+    // The screen changed while the key was awaited (the display tells how):
+    // no key yet.
+    screen_changed,
 };
 
 struct KeyRead {

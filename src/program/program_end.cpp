@@ -59,7 +59,11 @@ void ProgramEnder::await_key() {
     console_.write_system_text(message_text(REPORT_TEXTS, TEXT_HIT_ANY_KEY));
     platform_.process.pause();
     platform_.keyboard.flush_keys();
-    platform_.keyboard.read_key();  // the raw terminal does not echo it
+    // The raw terminal does not echo the key. A change of the screen is
+    // none: the console follows it and the wait goes on.
+    while (platform_.keyboard.read_key().status == platform::KeyStatus::screen_changed) {
+        console_.follow_screen_change();
+    }
     platform_.keyboard.flush_keys();
     console_.write_system_text(LINE_BREAK);
 }

@@ -4,6 +4,8 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "fakes/fake_platform.h"
 #include "runtime/run_time_error.h"
@@ -226,6 +228,63 @@ TEST(ScreenStart, SizesBeyondEightBitsAreClamped) {
     console.start_console();
     EXPECT_EQ(console.line_width(), 255);
     EXPECT_EQ(console.screen_rows(), 255);
+}
+
+// A change of the screen under the game: R follows, W stays; the cursor goes
+// where the change left it, up into the text area, onto a fresh row after a
+// stop; the key line, when shown, goes to the new bottom row; no text of the
+// game is lost.
+TEST(ScreenChange, TheConsoleFollowsAResizeOrAStop) {
+    using platform::ScreenChange;
+    const struct {
+        const char* what;
+        ScreenChange change;
+        platform::CellPosition cursor;
+        int rows;
+        int row, column;         // the console's cursor after it
+        std::vector<std::pair<int, int>> scrolls;
+        int text_row;            // where the game's last line is then
+    } cases[] = {
+        {"shrunk, the text moved up with the cursor", ScreenChange::resized, {15, 1}, 20, 15, 4, {}, 15},
+        {"shrunk onto the bottom row: the text comes up", ScreenChange::resized, {20, 1}, 20, 19, 4, {{1, 20}}, 19},
+        {"grown, nothing moved", ScreenChange::resized, {10, 4}, 30, 10, 4, {}, 10},
+        {"after a stop, on a fresh row", ScreenChange::taken_back, {14, 1}, 25, 14, 1, {}, 10},
+        {"after a stop, behind the shell's text", ScreenChange::taken_back, {14, 3}, 25, 15, 1, {}, 10},
+        {"after a stop, on the bottom row", ScreenChange::taken_back, {25, 1}, 25, 24, 1, {{1, 24}}, 9},
+        {"after a stop, behind text on the bottom row", ScreenChange::taken_back, {25, 3}, 25, 24, 1,
+         {{1, 25}, {1, 24}}, 8},
+    };
+    for (const auto& c : cases) {
+        FakePlatform p(80, 25, {10, 1});
+        p.streams.stdout_console = p.streams.stdin_console = true;
+        Console console(p.display, p.streams);
+        console.start_console();
+        console.put_text("abc");
+        console.show_key_line(true);
+        p.display.change_screen({c.change, c.cursor}, c.rows);
+        p.display.scroll_bands.clear();
+        const platform::CellPosition moved = c.change == ScreenChange::resized ? c.cursor : platform::CellPosition{10, 1};
+        p.display.set_row(moved.row, "abc");
+        EXPECT_EQ(console.follow_screen_change(), c.change) << c.what;
+        EXPECT_EQ(console.screen_rows(), c.rows) << c.what;
+        EXPECT_EQ(console.line_width(), 80) << c.what;
+        EXPECT_EQ(console.cursor_row(), c.row) << c.what;
+        EXPECT_EQ(console.cursor_column(), c.column) << c.what;
+        EXPECT_EQ(p.display.scroll_bands, c.scrolls) << c.what;
+        EXPECT_EQ(p.display.row_trimmed(c.text_row), "abc") << c.what;
+        EXPECT_EQ(p.display.row_trimmed(c.rows).substr(0, 3), "1  ") << c.what;
+        EXPECT_EQ(console.follow_screen_change(), ScreenChange::none) << c.what;
+    }
+}
+
+TEST(ScreenChange, AScreenTheGameDoesNotUseIsNotAsked) {
+    FakePlatform p(80, 25, {10, 1});
+    Console console(p.display, p.streams);
+    console.start_console();
+    p.display.change_screen({platform::ScreenChange::resized, {5, 1}}, 20);
+    console.put_text("abc");
+    EXPECT_EQ(console.follow_screen_change(), platform::ScreenChange::none);
+    EXPECT_TRUE(p.display.screen_changed());
 }
 
 TEST(ScreenEnd, TheCursorIsGivenBackWhereTheOutputStopped) {

@@ -25,6 +25,23 @@ void FakeDisplay::put_run(platform::CellPosition at, std::span<const std::uint8_
     }
 }
 
+void FakeDisplay::change_screen(platform::ChangedScreen change, int rows) {
+    change_ = change;
+    changed_rows_ = rows;
+}
+
+platform::ChangedScreen FakeDisplay::take_screen_change() {
+    const platform::ChangedScreen change = change_;
+    change_ = {};
+    if (change.change == platform::ScreenChange::none) return change;
+    rows_ = changed_rows_;
+    cells_.resize(static_cast<std::size_t>(rows_), std::string(static_cast<std::size_t>(columns_), ' '));
+    styles_.resize(static_cast<std::size_t>(rows_),
+                   std::vector<platform::CellStyle>(static_cast<std::size_t>(columns_)));
+    cursor_ = change.cursor;
+    return change;
+}
+
 void FakeDisplay::scroll_up(int first_row, int last_row) {
     if (first_row < 1 || last_row > rows_ || first_row > last_row)
         throw std::logic_error("scroll band outside the screen");

@@ -27,6 +27,12 @@ public:
         drawn_ = true;
     }
     void flush() override;
+    bool screen_changed() override { return change_.change != platform::ScreenChange::none; }
+    platform::ChangedScreen take_screen_change() override;
+
+    // The screen changes under the program: the next take gives this change,
+    // the display then has `rows` rows (the grid kept from its top).
+    void change_screen(platform::ChangedScreen change, int rows);
     // The fault set in `fault_to_report`, once.
     platform::Reason fault() override { return std::exchange(fault_to_report, platform::Reason::ok); }
 
@@ -66,6 +72,8 @@ private:
     platform::CellPosition flushed_cursor_;
     bool flushed_visible_ = true;
     platform::CursorShape flushed_shape_ = platform::CursorShape::underline;
+    platform::ChangedScreen change_;
+    int changed_rows_ = 0;
     std::vector<std::string> cells_;
     std::vector<std::vector<platform::CellStyle>> styles_;
 };

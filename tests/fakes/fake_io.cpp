@@ -66,6 +66,8 @@ void FakeKeyboard::press(platform::Key key, bool typed_ahead) {
     script.push_back({{platform::KeyStatus::key, key}, typed_ahead});
 }
 
+void FakeKeyboard::screen_change() { script.push_back({{platform::KeyStatus::screen_changed, {}}, false}); }
+
 void FakeKeyboard::break_from_outside() { script.push_back({{platform::KeyStatus::brk, {}}, false}); }
 
 void FakeKeyboard::hang_up() { script.push_back({{platform::KeyStatus::gone, {}}, false}); }

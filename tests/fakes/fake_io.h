@@ -60,6 +60,8 @@ public:
     void extended(std::uint8_t scan) { press({0, scan}); }
     void break_from_outside();
     void hang_up();
+    // The screen changes while a key is awaited.
+    void screen_change();
 
     struct Entry {
         platform::KeyRead read;

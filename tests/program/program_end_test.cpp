@@ -104,6 +104,17 @@ TEST_F(Ends, AReportedErrorOnTheConsoleWaitsForAKey) {
     EXPECT_TRUE(p.display.restored());
 }
 
+TEST_F(Ends, AResizeWhileTheKeyIsAwaitedIsNoKey) {
+    start(true);
+    p.display.change_screen({platform::ScreenChange::resized, {4, 1}}, 20);
+    p.keyboard.screen_change();
+    p.keyboard.type("k");
+    EXPECT_EQ(ender.end_on_error(RunTimeError{error_code(ErrorNumber::path_file_access_error), 0}), 255);
+    EXPECT_TRUE(p.keyboard.script.empty());
+    EXPECT_EQ(p.keyboard.reads, 2);
+    EXPECT_EQ(console.screen_rows(), 20);
+}
+
 TEST_F(Ends, TheBreakWritesItsMarkBehindTheTextAndKeepsExitCodeZero) {
     start(true);
     console.put_text("enter amount of tickets? 12");
@@ -141,6 +152,19 @@ TEST_F(Ends, ACloseThatFailsAtTheEndIsReportedOnceAndTheRestAreClosed) {
     EXPECT_EQ(p.streams.out.find("Path/File", 10), std::string::npos);
     EXPECT_EQ(channels.open_count(), 0);
     EXPECT_EQ(p.files.open_handles(), 0);
+    EXPECT_EQ(p.keyboard.reads, 0);
+}
+
+// The report of a failed close at the normal end is a reported error like
+// any other: on the console it waits for a key.
+TEST_F(Ends, ACloseThatFailsAtTheNormalEndOnTheConsoleWaitsForAKey) {
+    start(true);
+    channels.open_channel("a.dat", 1, -1, BINARY_MODE);
+    p.files.failures.fail(fakes::FsCall::close, 1, {platform::Reason::other});
+    p.keyboard.type("k");
+    EXPECT_EQ(ender.end_with_code(0), 255);
+    EXPECT_EQ(p.display.row_trimmed(4), "Hit any key to return to system");
+    EXPECT_EQ(p.keyboard.reads, 1);
 }
 
 // Text that standard output refused is said once on stderr at every end,

@@ -283,6 +283,27 @@ TEST(EditorScreen, TheFunctionKeyLineStaysWhileTheGamesOutputScrollsBeneathIt) {
     EXPECT_EQ(e.screen.row(ROWS), "");
 }
 
+// In an emulator that adds rows at the bottom as it grows (as xterm does;
+// libvterm without scroll-back) the key line goes to the new bottom row and
+// none is left in mid-window; the typed line stays where it is and typing
+// goes on there. (Shrinking is played in tmux: libvterm loses its cursor.)
+TEST(EditorScreen, TheKeyLineGoesToTheNewBottomRowWhenTheTerminalGrows) {
+    Editor e;
+    ASSERT_TRUE(e.ready());
+    ASSERT_TRUE(e.type("ab"));
+    ASSERT_TRUE(e.press(keys::CTRL_T));
+    const std::string key_line = e.screen.row(ROWS);
+    constexpr int GROWN = 30;
+    e.screen.resize(80, GROWN);
+    ASSERT_TRUE(e.screen.wait_until([&] { return e.screen.row(GROWN) == key_line && e.awaiting(); }))
+        << e.screen.screen_text();
+    for (int r = 1; r < GROWN; ++r) EXPECT_NE(e.screen.row(r), key_line) << "row " << r;
+    EXPECT_EQ(e.screen.row(3), ASK + " ab");
+    EXPECT_CURSOR(e, 3, LINE_COLUMN + 2);
+    ASSERT_TRUE(e.press("c"));
+    EXPECT_EQ(e.line(), "abc");
+}
+
 // A stop clears the key line with the rest it gives back, so that it does not
 // scroll into the shell's output; the continue draws it again, as the switch
 // still says.

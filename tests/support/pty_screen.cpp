@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -105,6 +106,16 @@ PtyScreen::~PtyScreen() {
 void PtyScreen::feed(const char* bytes, std::size_t n) {
     raw_.append(bytes, n);
     vterm_input_write(vt_, bytes, n);
+}
+
+void PtyScreen::resize(int columns, int rows) {
+    rows_ = rows;
+    columns_ = columns;
+    vterm_set_size(vt_, rows_, columns_);
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows_);
+    ws.ws_col = static_cast<unsigned short>(columns_);
+    ioctl(master_, TIOCSWINSZ, &ws);
 }
 
 void PtyScreen::send(const std::string& bytes) {

@@ -39,6 +39,8 @@ public:
     PtyScreen& operator=(const PtyScreen&) = delete;
 
     void send(const std::string& bytes);
+    // Resizes the emulator and the terminal, which signals the program.
+    void resize(int columns, int rows);
     // Reads output for a while, feeding it to the emulator.
     void pump(std::chrono::milliseconds for_time);
     // Feeds the emulator what the program writes within the wait, in one

@@ -3,7 +3,8 @@
 //   engine.name, engine.has.cdp (Chromium's DevTools protocol),
 //   engine.newTab() -> tab (all tabs of an engine share one browser profile,
 //   as a player's tabs do), engine.close()
-//   tab.goto(url), tab.reload(), tab.evaluate(fn, arg), tab.click(selector),
+//   tab.goto(url), tab.reload(), tab.evaluate(fn, arg) (or an expression's
+//   text), tab.click(selector),
 //   tab.press(key) (keys as "Control+t", "ArrowLeft", "F2"), tab.close(),
 //   tab.cdp(method, params) where engine.has.cdp
 // Chromium through playwright-core, Firefox ESR through puppeteer-core over
@@ -19,6 +20,7 @@ import { createServer } from 'node:net';
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const FIREFOX = process.env.FIREFOX || '/usr/bin/firefox-esr';
 const WEBKIT_DRIVER = '/usr/bin/WebKitWebDriver';
+const XVFB_RUN = '/usr/bin/xvfb-run';
 const MINIBROWSER = ['/usr/lib/x86_64-linux-gnu', '/usr/lib/aarch64-linux-gnu', '/usr/lib']
   .map((d) => `${d}/webkit2gtk-4.1/MiniBrowser`).find(existsSync);
 
@@ -111,9 +113,9 @@ function freePort() {
 }
 
 async function webkit() {
-  if (!existsSync(WEBKIT_DRIVER) || !MINIBROWSER) return null;
+  if (!existsSync(WEBKIT_DRIVER) || !MINIBROWSER || !existsSync(XVFB_RUN)) return null;
   const port = await freePort();
-  const driver = spawn('xvfb-run', ['-a', WEBKIT_DRIVER, `--port=${port}`], { stdio: 'ignore', detached: true });
+  const driver = spawn(XVFB_RUN, ['-a', '-s', '-screen 0 2000x1200x24', WEBKIT_DRIVER, `--port=${port}`], { stdio: 'ignore', detached: true });
   const base = `http://127.0.0.1:${port}`;
   const call = async (method, path, body) => {
     const response = await fetch(base + path, { method, headers: { 'content-type': 'application/json' },
@@ -154,8 +156,10 @@ async function webkit() {
         return session(method, path, body);
       };
       const evaluate = async (fn, arg) => {
+        // A function is called with the argument; a string is an expression.
+        const run = typeof fn === 'string' ? `(${fn})` : `(${fn})(arguments[0])`;
         const script = 'const done = arguments[arguments.length - 1];' +
-          `Promise.resolve().then(() => (${fn})(arguments[0]))` +
+          `Promise.resolve().then(() => ${run})` +
           '.then((value) => done({ value }), (e) => done({ error: String(e && e.stack || e) }));';
         const result = await inTab('POST', '/execute/async', { script, args: [arg === undefined ? null : arg] });
         if (result.error) throw new Error(result.error);

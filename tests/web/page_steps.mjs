@@ -66,17 +66,27 @@ function cursorHolds(a) {
   return (s) => s.cursor[0] === r && s.cursor[1] === c;
 }
 
-// Polls `probe` in the page until `holds` says yes; fails with the screen.
-export async function until(tab, holds, what, probe = screen) {
+// Polls `probe` (with `arg`) in the page until `holds` says yes; fails with
+// the screen.
+export async function until(tab, holds, what, probe = screen, arg = undefined) {
   const end = Date.now() + CHECK_TIME;
   for (;;) {
-    const shown = await tab.evaluate(probe).catch(() => null);
+    const shown = await tab.evaluate(probe, arg).catch(() => null);
     if (shown && holds(shown)) return shown;
     if (Date.now() > end) {
       const rows = shown && shown.rows ? shown.rows.join('\n') : JSON.stringify(shown);
       assert.fail(`${what}; the screen:\n${rows}`);
     }
     await sleep(20);
+  }
+}
+
+// Polls `check` (here, not in the page) until it resolves true.
+export async function eventually(check, what) {
+  const end = Date.now() + CHECK_TIME;
+  while (!await check()) {
+    if (Date.now() > end) assert.fail(what);
+    await sleep(50);
   }
 }
 
@@ -123,8 +133,8 @@ export async function playSteps(tab, steps) {
 
 // The address of a fresh folder of the site whose page has the clock fixed
 // (when given) and whatever else `inits` set up before it starts.
-export function gameFolder(site, clock = '', inits = []) {
-  return site.folder([[keepErrors], ...(clock ? [[fixClock, clock]] : []), ...inits]);
+export function gameFolder(site, clock = '', inits = [], files = {}) {
+  return site.folder([[keepErrors], ...(clock ? [[fixClock, clock]] : []), ...inits], files);
 }
 
 // Opens the page at url and waits for the game's first question.

@@ -39,7 +39,9 @@ const WRITE_FAULTS = {
     const put = IDBObjectStore.prototype.put;
     IDBObjectStore.prototype.put = function (...args) {
       const request = put.apply(this, args);
-      this.transaction.abort();
+      // After the write itself succeeded, as a commit over the quota does:
+      // no request fails, only the transaction.
+      request.addEventListener('success', () => this.transaction.abort());
       return request;
     };
   },
@@ -209,16 +211,19 @@ inEveryEngine((here, test) => {
       const earlier = await openGame(here.engine, folder);
       const later = await openGame(here.engine, folder);
       try {
+        // Each has played once; then the later one stores two tickets.
+        await type(earlier, '1\r');
+        await STEPS.wait(earlier, 'money: $ 4999');
+        await STEPS.wait(earlier, ASK);
         await playLostRound(later);
         const played = await storedFile(later);
         await type(earlier, '1\r');
-        await STEPS.wait(earlier, 'money: $ 4999');
+        await STEPS.wait(earlier, 'money: $ 4998');
         await STEPS.wait(earlier, ASK);
         // One ticket written over the first of two: the second stays.
         const stored = await storedFile(earlier);
         assert.equal(stored.length, 43);
         assert.deepEqual(stored.slice(23), played.slice(23));
-        assert.deepEqual(stored.slice(3, 23), played.slice(3, 23));
       } finally {
         await earlier.close();
         await later.close();
@@ -244,6 +249,38 @@ inEveryEngine((here, test) => {
     }
     return undefined;
   }));
+
+  test('the ticket file an earlier build of the page kept is moved over once, and its old database deleted',
+    withGame('', async (tab) => {
+      const bytes = [1, 2, 3, 4, 5, 6, 7];
+      // As the earlier build's file system library stored its folder.
+      await tab.evaluate((contents) => new Promise((done, failed) => {
+        const request = indexedDB.open('/zarvell', 21);
+        request.onupgradeneeded = () => request.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+        request.onerror = () => failed(request.error);
+        request.onsuccess = () => {
+          const tx = request.result.transaction('FILE_DATA', 'readwrite');
+          tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 16877 }, '/zarvell');
+          tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 33188, contents: Uint8Array.from(contents) },
+                                          '/zarvell/zarvell.dat');
+          tx.oncomplete = () => { request.result.close(); done(); };
+        };
+      }), bytes);
+      await reloadGame(tab);
+      assert.deepEqual(await storedFile(tab), bytes);
+      await type(tab, '1\r');
+      await STEPS.wait(tab, 'money: $ 4999');
+      await STEPS.wait(tab, ASK);
+      const played = await storedFile(tab);
+      await reloadGame(tab);
+      assert.deepEqual(await storedFile(tab), played);
+      const oldLeft = await tab.evaluate(() => new Promise((done) => {
+        const request = indexedDB.open('/zarvell', 21);
+        request.onupgradeneeded = () => { request.transaction.abort(); done(false); };
+        request.onsuccess = () => { request.result.close(); done(true); };
+      }));
+      assert.equal(oldLeft, false);
+    }));
 
   test('two copies of the site under two paths keep two files', async (t) => {
     if (skipped(t)) return undefined;

@@ -151,6 +151,49 @@ void check_lost_console() {
     check(display.fault() == Reason::ok, "the fault is reported once");
 }
 
+bool set_size(HANDLE out, SHORT columns, SHORT rows) {
+    // The window may never be larger than the buffer: a smaller window first.
+    const SMALL_RECT small{0, 0, 0, 0};
+    SetConsoleWindowInfo(out, TRUE, &small);
+    const SMALL_RECT window{0, 0, static_cast<SHORT>(columns - 1), static_cast<SHORT>(rows - 1)};
+    return SetConsoleScreenBufferSize(out, COORD{columns, rows}) != 0 && SetConsoleWindowInfo(out, TRUE, &window) != 0;
+}
+
+// The console made taller under the program: its size event ends the wait
+// for a key, once, and the display takes the new size, the cursor in it,
+// and blanks the key line left above the new bottom row.
+void check_resize(HANDLE in, HANDLE out) {
+    DWORD mode = 0;
+    GetConsoleMode(in, &mode);
+    SetConsoleMode(in, mode | ENABLE_WINDOW_INPUT);
+    const CONSOLE_SCREEN_BUFFER_INFO found = info_of(out);
+    ConsoleDisplay display(out);
+    ConsoleKeyboard keyboard(in, &display);
+    keyboard.flush_keys();
+    const int rows = display.rows();
+    const std::uint8_t key_line[] = {'1', 'L'};
+    display.put_run({rows, 1}, key_line, CellStyle::reverse);
+    display.own_row(rows, true);
+    display.set_cursor({3, 5});
+    check(set_size(out, found.dwSize.X, static_cast<SHORT>(rows + 5)), "the console can be made taller");
+    check(WaitForSingleObject(in, 2000) == WAIT_OBJECT_0, "a size event comes");
+    const KeyRead read = keyboard.read_key();
+    check(read.status == KeyStatus::screen_changed, "the size event ends the wait for a key");
+    check(display.screen_changed(), "the display knows of the change");
+    const ChangedScreen change = display.take_screen_change();
+    check(change.change == ScreenChange::resized && display.rows() == rows + 5, "the display takes the new rows");
+    check(change.cursor.row == 3 && change.cursor.column == 5, "the cursor is where it stood");
+    check(!display.screen_changed(), "the change is taken once");
+    check(cells(out, static_cast<SHORT>(rows - 1), 0, 2) == L"  ", "the key line left above the bottom is blanked");
+    const std::uint8_t wide[] = {'a', 'b', 'c'};
+    display.put_run({2, display.columns() - 1}, wide, CellStyle::normal);
+    check(cells(out, 1, static_cast<SHORT>(display.columns() - 2), 2) == L"ab" && cells(out, 2, 0, 1) != L"c",
+          "what passes the window's edge is not drawn");
+    set_size(out, found.dwSize.X, found.dwSize.Y);
+    SetConsoleMode(in, mode);
+    keyboard.flush_keys();
+}
+
 void check_keyboard(HANDLE in) {
     ConsoleKeyboard keyboard(in);
     keyboard.flush_keys();
@@ -261,6 +304,7 @@ int main(int argc, char** argv) {
     check_display(out);
     check_lost_console();
     check_keyboard(in);
+    check_resize(in, out);
     check_process(in, out);
     check_failing_ends(in);
     std::printf("%s\r\n", failures == 0 ? "console checks passed" : "console checks failed");

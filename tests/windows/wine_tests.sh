@@ -17,6 +17,7 @@ export ZARVELL_E2E_WINE="$wine"
 export ZARVELL_E2E_WINE_EXE="$windows/src/zarvell.exe"
 export ZARVELL_E2E_WINE_CLOCK_PROBE="$windows/tests/windows/zarvell_clock_probe.exe"
 export ZARVELL_E2E_WINE_CONSOLE_CHECK="$windows/tests/windows/zarvell_console_check.exe"
+export ZARVELL_E2E_WINE_RESIZE_CHECK="$windows/tests/windows/zarvell_resize_check.exe"
 # The end-to-end tests that are the game's own, all of them; those of
 # tests/e2e/posix make their conditions with POSIX means (descriptor and file
 # size limits, unix locks, read-only mounts, closed descriptors, the

@@ -38,7 +38,7 @@ struct PosixPlatform::Services {
     TtyTransport tty{terminal_input_fd(), terminal_fd()};
     terminal::TerminalInput terminal_input{tty};
     terminal::TerminalDisplay display{tty, terminal_input, &tty};
-    terminal::TerminalKeyboard keyboard{tty, terminal_input, tty.erase_character()};
+    terminal::TerminalKeyboard keyboard{tty, terminal_input, tty.erase_character(), &display};
     PosixStreams streams;
     PosixClock clock;
     PosixFileSystem files;

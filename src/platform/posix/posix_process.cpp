@@ -21,7 +21,7 @@ namespace {
 // still held down does not answer it.
 constexpr long PAUSE_NS = 200'000'000;
 
-enum class Kind : std::uint8_t { brk, terminate, crash, stop, resume, ignore };
+enum class Kind : std::uint8_t { brk, terminate, crash, stop, resume, resize, ignore };
 
 struct Handled {
     int signal;
@@ -37,6 +37,7 @@ constexpr Handled handled[] = {
     {SIGXCPU, Kind::crash},
     {SIGTSTP, Kind::stop},
     {SIGCONT, Kind::resume},
+    {SIGWINCH, Kind::resize},
     {SIGPIPE, Kind::ignore}, {SIGXFSZ, Kind::ignore},
 };
 constexpr std::size_t HANDLED = sizeof handled / sizeof handled[0];
@@ -83,6 +84,9 @@ void on_stop(int) {
 
 void on_resume(int) { retake_terminal(); }
 
+// Noted only: the wait for a key returns, and the display follows the size.
+void on_resize(int) { note_resized(); }
+
 using Handler = void (*)(int);
 
 Handler handler_of(Kind kind) {
@@ -92,6 +96,7 @@ Handler handler_of(Kind kind) {
         case Kind::crash: return on_crash;
         case Kind::stop: return on_stop;
         case Kind::resume: return on_resume;
+        case Kind::resize: return on_resize;
         case Kind::ignore: return SIG_IGN;
     }
     return SIG_DFL;

@@ -11,7 +11,7 @@
 namespace zarvell::platform::posix {
 
 // Signals the process handles (the table in posix_process.cpp).
-inline constexpr std::size_t HANDLED_SIGNALS = 19;
+inline constexpr std::size_t HANDLED_SIGNALS = 20;
 // Terminals noted: standard input and the display, when they differ.
 inline constexpr int NOTED_TERMINALS = 2;
 
@@ -80,9 +80,13 @@ struct SignalState {
     // (the rows the display owns, the cursor's place), likewise.
     TakeBack take_back[2] = {};
     volatile std::sig_atomic_t take_back_in_use = 0;
-    // terminal_modes.cpp: set when a resume took the terminal again, taken
-    // by the display, which then no longer knows where the cursor stands.
+    // terminal_modes.cpp: set when a resume took the terminal again.
     volatile std::sig_atomic_t resumed = 0;
+    // terminal_modes.cpp: counts of the resumes and of the terminal's
+    // resizes, which the display compares with those it has seen: each
+    // moved the cursor where the display does not know.
+    volatile std::sig_atomic_t resumes = 0;
+    volatile std::sig_atomic_t resizes = 0;
     // terminal_modes.cpp: the cursor position reports still to come from the
     // terminal's input, and that input; an end drops them.
     volatile std::sig_atomic_t answers_outstanding = 0;

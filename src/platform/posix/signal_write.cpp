@@ -25,9 +25,21 @@ timespec now() {
     return t;
 }
 
+// Every signal but the faults the program's own code raises, which must act
+// at once.
+sigset_t signals_from_outside() {
+    sigset_t set;
+    sigfillset(&set);
+    for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT}) sigdelset(&set, fault);
+    return set;
+}
+
 }  // namespace
 
-SignalWrite::SignalWrite(int fd) : fd_(fd), flags_(fd < 0 ? -1 : system_calls().fcntl(fd, F_GETFL, 0)) {
+SignalWrite::SignalWrite(int fd) : fd_(fd) {
+    const sigset_t outside = signals_from_outside();
+    system_calls().sigprocmask(SIG_BLOCK, &outside, &mask_before_);
+    flags_ = fd < 0 ? -1 : system_calls().fcntl(fd, F_GETFL, 0);
     if (flags_ >= 0 && (flags_ & O_NONBLOCK) == 0) system_calls().fcntl(fd_, F_SETFL, flags_ | O_NONBLOCK);
     deadline_ = now();
     deadline_.tv_nsec += GIVE_UP_AFTER_MS * NS_PER_MS;
@@ -37,6 +49,7 @@ SignalWrite::SignalWrite(int fd) : fd_(fd), flags_(fd < 0 ? -1 : system_calls().
 
 SignalWrite::~SignalWrite() {
     if (flags_ >= 0 && (flags_ & O_NONBLOCK) == 0) system_calls().fcntl(fd_, F_SETFL, flags_);
+    system_calls().sigprocmask(SIG_SETMASK, &mask_before_, nullptr);
 }
 
 int SignalWrite::time_left_ms() const {

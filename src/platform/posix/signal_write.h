@@ -1,4 +1,5 @@
 #pragma once
+#include <csignal>
 #include <ctime>
 #include <string_view>
 
@@ -9,7 +10,9 @@ namespace zarvell::platform::posix {
 // terminal is waited for while it takes some, and whatever it has not taken
 // within a short while is given up on, so that the handler always ends. The
 // descriptor's own flags are given back afterwards: the shell shares them.
-// Async-signal-safe (fcntl, write, poll and the monotonic clock only).
+// Meanwhile the signals that come from outside wait, so that no handler that
+// ends the process runs while the descriptor is non-blocking. Async-signal-
+// safe (fcntl, write, poll, the signal mask and the monotonic clock only).
 class SignalWrite {
 public:
     explicit SignalWrite(int fd);
@@ -25,6 +28,7 @@ private:
 
     int fd_;
     int flags_;
+    sigset_t mask_before_{};
     bool given_up_ = false;
     timespec deadline_{};
 };

@@ -40,6 +40,7 @@ constexpr SystemCalls REAL = {
     .localtime_r = ::localtime_r,
     .nanosleep = ::nanosleep,
     .sigaction = ::sigaction,
+    .sigprocmask = ::sigprocmask,
     .raise = ::raise,
     .exit = ::_exit,
 };

@@ -39,6 +39,7 @@ struct SystemCalls {
     tm* (*localtime_r)(const time_t* seconds, tm* local);
     int (*nanosleep)(const timespec* wait, timespec* left);
     int (*sigaction)(int signal, const struct sigaction* action, struct sigaction* before);
+    int (*sigprocmask)(int how, const sigset_t* set, sigset_t* before);
     int (*raise)(int signal);
     void (*exit)(int status);  // _exit: no handlers, no flushing
 };

@@ -194,6 +194,7 @@ void retake_terminal() {
         write_cursor_state(out);
     }
     signal_state.resumed = 1;
+    signal_state.resumes = signal_state.resumes + 1;
     errno = saved;
 }
 
@@ -213,10 +214,10 @@ void note_answers_outstanding(int fd, int count) {
     signal_state.answers_outstanding = count;
 }
 
-bool take_resumed() {
-    if (signal_state.resumed == 0) return false;
-    signal_state.resumed = 0;
-    return true;
-}
+int resumes() { return signal_state.resumes; }
+
+void note_resized() { signal_state.resizes = signal_state.resizes + 1; }
+
+int resizes() { return signal_state.resizes; }
 
 }  // namespace zarvell::platform::posix

@@ -48,8 +48,11 @@ void note_hand_back(std::string_view bytes);
 // cursor's place), written when the terminal is taken again after a stop.
 void note_take_back(std::string_view bytes);
 
-// True once after `retake_terminal` took the terminal again.
-bool take_resumed();
+// How many times `retake_terminal` took the terminal again.
+int resumes();
+// Async-signal-safe. The terminal's size changed; and how many times it did.
+void note_resized();
+int resizes();
 
 // The cursor position reports asked on fd (the terminal's input) that have
 // not come yet. Every end, a signal's too, waits for them a little and drops

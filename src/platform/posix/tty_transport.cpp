@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -61,8 +62,24 @@ void TtyTransport::discard_input() {
 
 bool TtyTransport::take_break_request() { return posix::take_break_request(); }
 
+namespace {
+
+bool same_terminal(int a, int b) {
+    if (a == b) return true;
+    struct stat sa{};
+    struct stat sb{};
+    return system_calls().fstat(a, &sa) == 0 && system_calls().fstat(b, &sb) == 0 && S_ISCHR(sa.st_mode) &&
+           S_ISCHR(sb.st_mode) && sa.st_rdev == sb.st_rdev;
+}
+
+}  // namespace
+
+// Only the terminal that is asked answers. Keys read from another terminal
+// than the one drawn on: the answers would go to the drawn one's input, for
+// whoever reads it there, and none would come where they are awaited.
 bool TtyTransport::can_ask() {
     if (output_fd_ < 0 || input_fd_ < 0 || system_calls().isatty(input_fd_) != 1) return false;
+    if (!same_terminal(input_fd_, output_fd_)) return false;
     const int flags = system_calls().fcntl(input_fd_, F_GETFL, 0);
     return flags >= 0 && (flags & O_ACCMODE) != O_WRONLY;
 }
@@ -95,7 +112,9 @@ void TtyTransport::note_hand_back(std::string_view bytes) { posix::note_hand_bac
 
 void TtyTransport::note_take_back(std::string_view bytes) { posix::note_take_back(bytes); }
 
-bool TtyTransport::take_resumed() { return posix::take_resumed(); }
+int TtyTransport::resumes() { return posix::resumes(); }
+
+int TtyTransport::resizes() { return posix::resizes(); }
 
 void TtyTransport::note_answers_outstanding(int count) { posix::note_answers_outstanding(input_fd_, count); }
 

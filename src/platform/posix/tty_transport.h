@@ -28,7 +28,8 @@ public:
     void note_cursor(bool hidden, int shape) override;
     void note_hand_back(std::string_view bytes) override;
     void note_take_back(std::string_view bytes) override;
-    bool take_resumed() override;
+    int resumes() override;
+    int resizes() override;
     void note_answers_outstanding(int count) override;
 
     // The terminal's erase character as it was before the program started.

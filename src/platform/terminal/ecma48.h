@@ -65,6 +65,8 @@ inline constexpr std::string_view ALTERNATE_SCREEN = "\x1b[?1049h";
 inline constexpr std::string_view MAIN_SCREEN = "\x1b[?1049l";
 // EL 2: blanks the cursor's row.
 inline constexpr std::string_view ERASE_ROW = "\x1b[2K";
+// ED 0: blanks from the cursor to the end of the screen.
+inline constexpr std::string_view ERASE_BELOW = "\x1b[J";
 // ECH 2: blanks the two cells the probe took, where there is no alternate
 // screen.
 inline constexpr std::string_view ERASE_TWO_CELLS = "\x1b[2X";

@@ -20,10 +20,11 @@ public:
     // rows it owns, the cursor's place), written when the terminal is taken
     // again after a stop.
     virtual void note_take_back(std::string_view bytes) = 0;
-    // True once after the terminal was given back and taken again (the
-    // program was stopped and resumed): meanwhile others may have moved its
-    // cursor.
-    virtual bool take_resumed() = 0;
+    // How many times the terminal was given back and taken again (the
+    // program was stopped and resumed), and how many times its size changed:
+    // each time, its cursor moved where the display did not move it.
+    virtual int resumes() = 0;
+    virtual int resizes() = 0;
     // How many answers the terminal was asked for and has not given yet, so
     // that an end waits for them briefly and drops them, rather than leave
     // them to whoever reads the terminal next.

@@ -1,5 +1,7 @@
 #include "platform/terminal/terminal_display.h"
 
+#include <algorithm>
+
 #include "platform/code_page_437.h"
 #include "platform/terminal/ecma48.h"
 
@@ -13,7 +15,8 @@ public:
     void note_cursor(bool, int) override {}
     void note_hand_back(std::string_view) override {}
     void note_take_back(std::string_view) override {}
-    bool take_resumed() override { return false; }
+    int resumes() override { return 0; }
+    int resizes() override { return 0; }
     void note_answers_outstanding(int) override {}
 };
 
@@ -22,18 +25,36 @@ SignalNotes& notes_or_none(SignalNotes* notes) {
     return notes != nullptr ? *notes : none;
 }
 
+// The console counts its rows in 8 bits.
+constexpr int MOST_ROWS = 255;
+
 }  // namespace
 
 TerminalDisplay::TerminalDisplay(TerminalTransport& device, TerminalInput& input, SignalNotes* notes)
     : device_(device), input_(input), notes_(notes_or_none(notes)) {
+    resumes_moved_ = resumes_seen_ = notes_.resumes();
+    resizes_seen_ = notes_.resizes();
+    take_size();
+}
+
+void TerminalDisplay::take_size() {
     const TerminalSize size = device_.size();
     if (size.columns > 0) columns_ = size.columns;
-    if (size.rows > 0) rows_ = size.rows;
+    if (size.rows <= 0) return;
+    rows_ = std::min(size.rows, MOST_ROWS);
+    row_offset_ = size.rows - rows_;
+}
+
+std::string TerminalDisplay::cursor_to(CellPosition at) const {
+    return ecma48::cursor_to(at.row + row_offset_, at.column);
 }
 
 void TerminalDisplay::move_to(CellPosition at) {
     // Whoever had the terminal while the program was stopped moved its cursor.
-    if (notes_.take_resumed()) at_.reset();
+    if (notes_.resumes() != resumes_moved_) {
+        resumes_moved_ = notes_.resumes();
+        at_.reset();
+    }
     if (at_ && at_->row == at.row && at_->column == at.column) return;
     const bool same_row = at_ && at_->row == at.row;
     if (same_row && at.column == at_->column - 1) {
@@ -43,7 +64,7 @@ void TerminalDisplay::move_to(CellPosition at) {
         hide_before_jump();
         if (same_row && at.column < at_->column) pending_ += ecma48::cursor_left(at_->column - at.column);
         else if (same_row) pending_ += ecma48::cursor_right(at.column - at_->column);
-        else pending_ += ecma48::cursor_to(at.row, at.column);
+        else pending_ += cursor_to(at);
     }
     at_ = at;
 }
@@ -75,6 +96,11 @@ void TerminalDisplay::begin_drawing() {
 }
 
 void TerminalDisplay::put_run(CellPosition at, std::span<const std::uint8_t> chars, CellStyle style) {
+    // What passes the right edge of a terminal narrower than the text would
+    // run on into the next row.
+    if (at.column > columns_) return;
+    chars = chars.first(std::min(chars.size(), static_cast<std::size_t>(columns_ - at.column + 1)));
+    if (encoding_unknown_ && chars.size() >= 2 && at.column <= columns_ - 2) find_encoding(at);
     begin_drawing();
     move_to(at);
     const std::size_t run_from = pending_.size();
@@ -105,7 +131,7 @@ void TerminalDisplay::scroll_up(int first_row, int last_row) {
     hide_from_shown();
     // A scroll region keeps the rows outside the band where they are;
     // setting one may home the cursor.
-    pending_ += ecma48::scroll_region(first_row, last_row);
+    pending_ += ecma48::scroll_region(first_row + row_offset_, last_row + row_offset_);
     at_.reset();
     move_to({last_row, 1});
     pending_ += ecma48::INDEX;
@@ -169,6 +195,26 @@ void TerminalDisplay::own_row(int row, bool owned) {
 }
 
 void TerminalDisplay::bell() { pending_ += ecma48::BELL; }
+
+bool TerminalDisplay::screen_changed() {
+    return notes_.resizes() != resizes_seen_ || notes_.resumes() != resumes_seen_;
+}
+
+// The key line drawn before a resize stands where the text took it, shift
+// rows from its row; it is cleared there, and drawn again where the new
+// size wants it. What stands below it is its own rest, where a narrower
+// terminal wrapped it (tmux does), or rows the terminal added.
+void TerminalDisplay::forget_owned_row(int shift) {
+    if (owned_row_ == 0) return;
+    const int row = owned_row_ + shift;
+    if (row >= 1 && row <= rows_) {
+        begin_drawing();
+        pending_ += cursor_to({row, 1});
+        pending_ += ecma48::ERASE_BELOW;
+        at_.reset();
+    }
+    own_row(owned_row_, false);
+}
 
 void TerminalDisplay::flush() {
     settle_cursor();

@@ -22,6 +22,12 @@ namespace zarvell::platform::terminal {
 // be seen jumping: while it is shown, one character written at it just moves
 // it on, as typing does, and a step of one cell back is a backspace; more
 // cells drawn, or a jump after drawing, hide it from the start of the write.
+//
+// The size follows the terminal's when a change is taken. The rows are at
+// most 255, the console's count: on a taller terminal the display is its
+// bottom 255 rows, so that nothing is written above the start. On a terminal
+// narrower than the text, what passes its right edge is not drawn, so a row
+// never runs on into the next.
 class TerminalDisplay : public Display {
 public:
     // input: where the terminal's answers arrive, through the same device.
@@ -32,6 +38,7 @@ public:
     int columns() const override { return columns_; }
     int rows() const override { return rows_; }
     CellPosition start_cursor() override;
+    void set_echo_only() override { echo_only_ = true; }
     void put_run(CellPosition at, std::span<const std::uint8_t> chars, CellStyle style) override;
     void scroll_up(int first_row, int last_row) override;
     void set_cursor(CellPosition at) override;
@@ -41,8 +48,13 @@ public:
     void own_row(int row, bool owned) override;
     void bell() override;
     void flush() override;
+    bool screen_changed() override;
+    ChangedScreen take_screen_change() override;
 
     bool utf8() const { return utf8_; }
+    // Keys are about to be decoded: the encoding is found out now, if the
+    // output has not found it yet.
+    void find_encoding_before_keys();
 
 private:
     // Drawing (terminal_display.cpp).
@@ -52,10 +64,18 @@ private:
     void settle_cursor();
     void put_char(std::uint8_t c);
     void begin_drawing();
-    // The questions at start (terminal_start_questions.cpp).
+    void take_size();
+    std::string cursor_to(CellPosition at) const;
+    void forget_owned_row(int shift);
+    // The questions at start and after a change (terminal_start_questions.cpp).
     CellPosition ask_start_cursor();
     std::optional<CellPosition> ask_cursor();
+    std::optional<CellPosition> ask_cursor_where_it_is();
+    std::optional<CellPosition> asked_where_cursor_is();
+    void find_encoding(std::optional<CellPosition> drawn_over);
+    bool probe_utf8_drawn_over(CellPosition at);
     bool probe_utf8(CellPosition at);
+    CellPosition cursor_after_change(bool resumed, int old_offset);
     // What is given back at an end and taken again after a stop
     // (terminal_hand_back.cpp).
     std::string hand_back() const;
@@ -70,6 +90,18 @@ private:
     SignalNotes& notes_;
     int columns_ = 80;
     int rows_ = 25;
+    // The terminal's rows above the display's, on a terminal taller than it.
+    int row_offset_ = 0;
+    // The terminal answered at start, so it may be asked again.
+    bool answers_ = false;
+    // It answered, and whether it reads UTF-8 is still to be found out.
+    bool encoding_unknown_ = false;
+    bool echo_only_ = false;  // no output draws over the probe: it is made at start
+    // The resumes and resizes seen: by the cursor's tracking, and by the
+    // change last taken.
+    int resumes_moved_ = 0;
+    int resumes_seen_ = 0;
+    int resizes_seen_ = 0;
     bool utf8_ = false;
     bool drawn_ = false;    // the default rendition was set
     bool alternate_ = false;  // the probe is on the alternate screen

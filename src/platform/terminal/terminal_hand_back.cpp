@@ -9,18 +9,21 @@
 namespace zarvell::platform::terminal {
 
 void TerminalDisplay::keep_owned_run(CellPosition at, std::string_view drawn, int cells) {
-    if (at.column != owned_row_next_) owned_row_drawing_ += ecma48::cursor_to(at.row, at.column);
+    if (at.column != owned_row_next_) owned_row_drawing_ += cursor_to(at);
     owned_row_drawing_ += drawn;
     owned_row_next_ = at.column + cells;
 }
 
 // A stop clears the owned row with the rest it gives back, and whoever has
-// the terminal meanwhile moves the cursor and may set colours: the continue
-// draws the row again and puts the cursor back where the program has it.
+// the terminal meanwhile writes below the program's output and may set
+// colours: the continue draws the row again and leaves the cursor where the
+// other program stopped, so that the output goes on below what it wrote.
 std::string TerminalDisplay::take_back() const {
     std::string bytes(ecma48::DEFAULT_RENDITION);
-    if (owned_row_ != 0) bytes += owned_row_drawing_;
-    if (at_) bytes += ecma48::cursor_to(at_->row, at_->column);
+    if (owned_row_ == 0 || owned_row_drawing_.empty()) return bytes;
+    bytes += ecma48::SAVE_CURSOR;
+    bytes += owned_row_drawing_;
+    bytes += ecma48::RESTORE_CURSOR;
     return bytes;
 }
 
@@ -40,7 +43,7 @@ void TerminalDisplay::clear_owned_row(std::string& out) const {
     if (owned_row_ == 0) return;
     out += ecma48::SAVE_CURSOR;
     out += ecma48::DEFAULT_RENDITION;
-    out += ecma48::cursor_to(owned_row_, 1);
+    out += cursor_to({owned_row_, 1});
     out += ecma48::ERASE_ROW;
     out += ecma48::RESTORE_CURSOR;
 }

@@ -9,8 +9,9 @@ namespace {
 constexpr int SEQUENCE_WAIT_MS = 100;
 }  // namespace
 
-TerminalKeyboard::TerminalKeyboard(TerminalTransport& device, TerminalInput& input, std::uint8_t erase)
-    : device_(device), input_(input), decoder_(erase) {}
+TerminalKeyboard::TerminalKeyboard(TerminalTransport& device, TerminalInput& input, std::uint8_t erase,
+                                   TerminalDisplay* display)
+    : device_(device), input_(input), decoder_(erase), display_(display) {}
 
 bool TerminalKeyboard::decode_kept_bytes() {
     decoder_.set_utf8(input_.utf8());
@@ -28,6 +29,9 @@ bool TerminalKeyboard::key_waiting() {
 KeyRead TerminalKeyboard::read_key() {
     for (;;) {
         if (device_.take_break_request()) return {KeyStatus::brk, {}};
+        // The signal of the change ends the wait for input, as a break does.
+        if (display_ != nullptr && display_->screen_changed()) return {KeyStatus::screen_changed, {}};
+        if (display_ != nullptr && !input_.empty()) display_->find_encoding_before_keys();
         if (decode_kept_bytes()) return {KeyStatus::key, decoder_.take_key()};
         if (gone_) {
             if (!decoder_.incomplete()) return {KeyStatus::gone, {}};

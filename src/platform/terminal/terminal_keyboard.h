@@ -3,6 +3,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/terminal_display.h"
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_transport.h"
 
@@ -13,7 +14,10 @@ namespace zarvell::platform::terminal {
 class TerminalKeyboard : public Keyboard {
 public:
     // erase: the terminal's erase character, which its Backspace key sends.
-    TerminalKeyboard(TerminalTransport& device, TerminalInput& input, std::uint8_t erase);
+    // display: the display on the same terminal, whose changes end a wait
+    // and which finds out the encoding the keys come in.
+    TerminalKeyboard(TerminalTransport& device, TerminalInput& input, std::uint8_t erase,
+                     TerminalDisplay* display = nullptr);
 
     bool key_waiting() override;
     KeyRead read_key() override;
@@ -26,6 +30,7 @@ private:
     TerminalTransport& device_;
     TerminalInput& input_;
     KeyDecoder decoder_;
+    TerminalDisplay* display_;
     bool gone_ = false;
 };
 

@@ -1,6 +1,6 @@
-// The questions the display asks the terminal at start: where its cursor
+// The questions the display asks the terminal: at start, where its cursor
 // stands, what kind of terminal it is, the cursor's shape, and whether it
-// reads UTF-8.
+// reads UTF-8; after a change of the screen, where its cursor stands now.
 #include "platform/terminal/terminal_display.h"
 
 #include <algorithm>
@@ -42,26 +42,48 @@ CellPosition TerminalDisplay::ask_start_cursor() {
     const CellPosition fallback{rows_, 1};
     if (!device_.can_ask()) return fallback;
     AnswerMode mode(device_);
-    // The kind of terminal is asked with the position, and the shape with
-    // the probe's position, each answered first or not at all, so a terminal
-    // that cannot tell costs no wait of its own. GNU screen hands the text of
-    // a device control string to the terminal it runs in, where the shape's
-    // question would show as text: it is not asked there.
+    // The kind of terminal is asked with the position, answered first or
+    // not at all, so a terminal that cannot tell costs no wait of its own.
     pending_ += ecma48::ASK_TERMINAL_KIND;
     input_.expect_kind_report();
     const std::optional<CellPosition> at = ask_cursor();
     if (!at) return fallback;
+    answers_ = true;
+    encoding_unknown_ = true;
+    // Above the rows of a tall terminal's display, the output starts on its
+    // first row.
+    const CellPosition start{std::clamp(at->row - row_offset_, 1, rows_), std::clamp(at->column, 1, columns_)};
+    if (echo_only_) {
+        start_ = start;
+        find_encoding(std::nullopt);
+    }
+    return start;
+}
+
+// The encoding is found out where the output is about to draw two cells
+// (drawn_over), so that whatever the probe leaves there is drawn over at
+// once, alternate screen or not; failing that, before the first key is
+// decoded, or at start where the display shows only the echo, on the
+// alternate screen. The shape is asked with the probe's
+// position, answered first or not at all. GNU screen hands the text of a
+// device control string to the terminal it runs in, where the shape's
+// question would show as text: it is not asked there.
+void TerminalDisplay::find_encoding(std::optional<CellPosition> drawn_over) {
+    if (!encoding_unknown_) return;
+    encoding_unknown_ = false;
+    AnswerMode mode(device_);
     if (input_.kind_report() != ecma48::GNU_SCREEN_KIND) {
         pending_ += ecma48::ASK_CURSOR_SHAPE;
         input_.expect_shape_report();
     }
-    const CellPosition start{std::clamp(at->row, 1, rows_), std::clamp(at->column, 1, columns_)};
-    utf8_ = probe_utf8(start);
-    found_shape_ = input_.shape_report().value_or(ecma48::TERMINAL_SHAPE);
-    shape_ = wanted_shape_ = found_shape_;
+    utf8_ = drawn_over ? probe_utf8_drawn_over(*drawn_over) : probe_utf8(wanted_at_.value_or(start_.value_or(CellPosition{})));
     input_.set_utf8(utf8_);
-    return start;
+    found_shape_ = input_.shape_report().value_or(ecma48::TERMINAL_SHAPE);
+    // Until the program sets a shape, the terminal shows the one it has.
+    if (shape_ == ecma48::TERMINAL_SHAPE && wanted_shape_ == ecma48::TERMINAL_SHAPE) shape_ = wanted_shape_ = found_shape_;
 }
+
+void TerminalDisplay::find_encoding_before_keys() { find_encoding(std::nullopt); }
 
 std::optional<CellPosition> TerminalDisplay::ask_cursor() {
     input_.expect_position_report();
@@ -71,12 +93,22 @@ std::optional<CellPosition> TerminalDisplay::ask_cursor() {
 }
 
 // A two-byte UTF-8 character moves a UTF-8 terminal's cursor by one column
-// and any other's by two. It is written on the alternate screen (xterm, tmux,
+// and any other's by two. Written on two cells the output draws next, it
+// changes nothing that stays.
+bool TerminalDisplay::probe_utf8_drawn_over(CellPosition at) {
+    begin_drawing();
+    move_to(at);
+    pending_ += ecma48::UTF8_PROBE;
+    at_.reset();  // one cell on or two: that is the question
+    const std::optional<CellPosition> after = ask_cursor_where_it_is();
+    return after && after->row == at.row + row_offset_ && after->column == at.column + 1;
+}
+
+// Before any output it is written on the alternate screen (xterm, tmux,
 // screen, libvterm), so that no cell of the screen changes, wherever the
 // cursor stands. A terminal without one shows it in place: there it stands
-// where the output begins (as far from the right edge as it needs) and is
-// erased in the default colours, so at most two cells are lost, and only
-// those the game would write next except on the bottom row.
+// where the typed keys' echo goes (as far from the right edge as it needs)
+// and is erased in the default colours.
 bool TerminalDisplay::probe_utf8(CellPosition at) {
     if (columns_ < 3) return false;
     const CellPosition probe{at.row, std::min(at.column, columns_ - 2)};
@@ -95,7 +127,60 @@ bool TerminalDisplay::probe_utf8(CellPosition at) {
     at_.reset();  // the main screen has its own cursor
     move_to(at);
     flush();
-    return after && after->row == probe.row && after->column == probe.column + 1;
+    return after && after->row == probe.row + row_offset_ && after->column == probe.column + 1;
+}
+
+// Asked where the cursor stands, without moving it there first.
+std::optional<CellPosition> TerminalDisplay::ask_cursor_where_it_is() {
+    input_.expect_position_report();
+    pending_ += ecma48::ASK_CURSOR_POSITION;
+    device_.write(pending_);
+    pending_.clear();
+    shown_from_ = 0;
+    drawn_while_shown_ = 0;
+    note_for_signals();
+    return input_.await_position_report(ANSWER_WAIT_MS);
+}
+
+std::optional<CellPosition> TerminalDisplay::asked_where_cursor_is() {
+    AnswerMode mode(device_);
+    return ask_cursor_where_it_is();
+}
+
+ChangedScreen TerminalDisplay::take_screen_change() {
+    const bool resized = notes_.resizes() != resizes_seen_;
+    const bool resumed = notes_.resumes() != resumes_seen_;
+    resizes_seen_ = notes_.resizes();
+    resumes_seen_ = notes_.resumes();
+    if (!resized && !resumed) return {};
+    const std::optional<CellPosition> was = wanted_at_;
+    const int old_offset = row_offset_;
+    take_size();
+    at_.reset();
+    const CellPosition cursor = cursor_after_change(resumed, old_offset);
+    if (resumed) {
+        // Where nothing was written meanwhile, the output goes on in place.
+        const bool in_place = !resized && was && was->row == cursor.row && was->column == cursor.column;
+        return {in_place ? ScreenChange::none : ScreenChange::taken_back, cursor};
+    }
+    // The text, the key line with it, moved as far as the cursor did.
+    forget_owned_row(was ? cursor.row - was->row : 0);
+    return {ScreenChange::resized, cursor};
+}
+
+// The terminal tells where the cursor went; one that cannot tell keeps it on
+// its row where that still is, else brings it to the bottom, as a terminal
+// does when it shrinks. After a stop the other program's output is taken to
+// end on the bottom row.
+CellPosition TerminalDisplay::cursor_after_change(bool resumed, int old_offset) {
+    const int terminal_rows = rows_ + row_offset_;
+    CellPosition terminal{terminal_rows, 1};
+    if (const std::optional<CellPosition> at = answers_ ? asked_where_cursor_is() : std::nullopt) {
+        terminal = *at;
+    } else if (!resumed && wanted_at_) {
+        terminal = {std::min(wanted_at_->row + old_offset, terminal_rows), wanted_at_->column};
+    }
+    return {std::clamp(terminal.row - row_offset_, 1, rows_), std::max(terminal.column, 1)};
 }
 
 }  // namespace zarvell::platform::terminal

@@ -24,7 +24,7 @@ struct PagePlatform::Services {
     PageTransport page;
     terminal::TerminalInput terminal_input{page};
     terminal::TerminalDisplay display{page, terminal_input};
-    terminal::TerminalKeyboard keyboard{page, terminal_input, ERASE};
+    terminal::TerminalKeyboard keyboard{page, terminal_input, ERASE, &display};
     PageStreams streams{page};
     PageClock clock;
     PageFileSystem files;

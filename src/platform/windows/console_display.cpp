@@ -28,15 +28,46 @@ ConsoleDisplay::ConsoleDisplay(HANDLE output) : output_(output) {
         output_ = INVALID_HANDLE_VALUE;
         return;
     }
-    left_ = info.srWindow.Left;
-    top_ = info.srWindow.Top;
-    columns_ = std::max(1, info.srWindow.Right - info.srWindow.Left + 1);
-    rows_ = std::max(2, info.srWindow.Bottom - info.srWindow.Top + 1);
+    take_window(info);
     start_ = {std::clamp(info.dwCursorPosition.Y - top_ + 1, 1, rows_),
               std::clamp(info.dwCursorPosition.X - left_ + 1, 1, columns_)};
     normal_ = info.wAttributes;
     CONSOLE_CURSOR_INFO cursor{};
     if (GetConsoleCursorInfo(output_, &cursor) != 0) start_size_ = cursor.dwSize;
+}
+
+void ConsoleDisplay::take_window(const CONSOLE_SCREEN_BUFFER_INFO& info) {
+    left_ = info.srWindow.Left;
+    top_ = info.srWindow.Top;
+    columns_ = std::max(1, info.srWindow.Right - info.srWindow.Left + 1);
+    rows_ = std::max(2, info.srWindow.Bottom - info.srWindow.Top + 1);
+}
+
+ChangedScreen ConsoleDisplay::take_screen_change() {
+    size_event_ = false;
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!usable() || GetConsoleScreenBufferInfo(output_, &info) == 0) return {};
+    const int rows = std::max(2, info.srWindow.Bottom - info.srWindow.Top + 1);
+    const int columns = std::max(1, info.srWindow.Right - info.srWindow.Left + 1);
+    if (rows == rows_ && columns == columns_ && info.srWindow.Top == top_ && info.srWindow.Left == left_)
+        return {};
+    // The key line's row, where the console kept it, is blanked unless it is
+    // the new bottom row, on which the program draws the line again.
+    const SHORT key_line = cell({owned_row_, 1}).Y;
+    take_window(info);
+    if (owned_row_ != 0 && key_line >= 0 && key_line < info.dwSize.Y && key_line != top_ + rows_ - 1)
+        blank_row(key_line);
+    owned_row_ = 0;
+    const CellPosition cursor{info.dwCursorPosition.Y - top_ + 1, info.dwCursorPosition.X - left_ + 1};
+    return {ScreenChange::resized, cursor};
+}
+
+void ConsoleDisplay::blank_row(SHORT buffer_row) {
+    const COORD row_start{left_, buffer_row};
+    const auto n = static_cast<DWORD>(columns_);
+    DWORD written = 0;
+    FillConsoleOutputCharacterW(output_, L' ', n, row_start, &written);
+    FillConsoleOutputAttribute(output_, normal_, n, row_start, &written);
 }
 
 COORD ConsoleDisplay::cell(CellPosition at) const {
@@ -61,6 +92,10 @@ CHAR_INFO ConsoleDisplay::blank() const {
 }
 
 void ConsoleDisplay::put_run(CellPosition at, std::span<const std::uint8_t> chars, CellStyle style) {
+    // What passes a window narrower than the text is not drawn: written on,
+    // it would go on in the next row.
+    if (at.column > columns_) return;
+    chars = chars.first(std::min(chars.size(), static_cast<std::size_t>(columns_ - at.column + 1)));
     if (!usable() || chars.empty()) return;
     glyphs_.clear();
     for (const std::uint8_t c : chars)
@@ -154,13 +189,7 @@ void ConsoleDisplay::hide_cursor() {
 // console: its row is blanked in the colours found at start. The program is
 // ending: what fails here is not reported.
 void ConsoleDisplay::restore_cursor() {
-    if (output_ != INVALID_HANDLE_VALUE && owned_row_ != 0) {
-        const COORD row_start = cell({owned_row_, 1});
-        const auto n = static_cast<DWORD>(columns_);
-        DWORD written = 0;
-        FillConsoleOutputCharacterW(output_, L' ', n, row_start, &written);
-        FillConsoleOutputAttribute(output_, normal_, n, row_start, &written);
-    }
+    if (output_ != INVALID_HANDLE_VALUE && owned_row_ != 0) blank_row(cell({owned_row_, 1}).Y);
     owned_row_ = 0;
     set_cursor_info(start_size_, true);
 }

@@ -35,6 +35,14 @@ public:
     void bell() override;
     void flush() override {}
     Reason fault() override;
+    bool screen_changed() override { return size_event_; }
+    // The window as it is now: its rows and columns, the cursor in it. The
+    // key line's row, left inside the window above its new bottom row, is
+    // blanked: the program draws it on the new bottom row.
+    ChangedScreen take_screen_change() override;
+
+    // The console's input told of a change of its size.
+    void note_size_event() { size_event_ = true; }
 
     // What a failed scroll falls back to: the band's rows read and written
     // again one row up, its last row blank. False when that fails too.
@@ -43,6 +51,9 @@ public:
 private:
     COORD cell(CellPosition at) const;
     CHAR_INFO blank() const;
+    // Takes the window's place and size from what the console says.
+    void take_window(const CONSOLE_SCREEN_BUFFER_INFO& info);
+    void blank_row(SHORT buffer_row);
     void set_cursor_info(DWORD size, bool visible);
     // Writes `cells_`, width by height, with its top left at the cell given.
     bool write_cells(int row, int column, int width, int height);
@@ -59,6 +70,7 @@ private:
     DWORD start_size_ = 25;
     int owned_row_ = 0;  // the row the program draws on its own (the key line); 0: none
     bool broken_ = false;  // a call failed beyond repair
+    bool size_event_ = false;  // not yet taken
     Reason fault_ = Reason::ok;  // not yet reported
     // A run's cells, kept to be filled again by the next.
     std::vector<wchar_t> glyphs_;

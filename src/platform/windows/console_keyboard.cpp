@@ -1,6 +1,7 @@
 #include "platform/windows/console_keyboard.h"
 
 #include <array>
+#include <utility>
 
 #include "platform/windows/break_signal.h"
 #include "platform/windows/console_key.h"
@@ -28,7 +29,8 @@ ConsoleKeyEvent plain(const KEY_EVENT_RECORD& k) {
 
 }  // namespace
 
-ConsoleKeyboard::ConsoleKeyboard(HANDLE input) : input_(input), gone_(input == INVALID_HANDLE_VALUE) {}
+ConsoleKeyboard::ConsoleKeyboard(HANDLE input, ConsoleDisplay* screen)
+    : input_(input), screen_(screen), gone_(input == INVALID_HANDLE_VALUE) {}
 
 bool ConsoleKeyboard::take_events() {
     for (;;) {
@@ -39,6 +41,10 @@ bool ConsoleKeyboard::take_events() {
         DWORD read = 0;
         if (ReadConsoleInputW(input_, records.data(), static_cast<DWORD>(records.size()), &read) == 0) return false;
         for (DWORD i = 0; i < read; ++i) {
+            if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT && screen_ != nullptr) {
+                screen_->note_size_event();
+                size_changed_ = true;
+            }
             // Mouse, focus, menu and size events are no keys.
             if (records[i].EventType != KEY_EVENT) continue;
             const KEY_EVENT_RECORD& k = records[i].Event.KeyEvent;
@@ -60,6 +66,8 @@ bool ConsoleKeyboard::key_waiting() {
 KeyRead ConsoleKeyboard::read_key() {
     for (;;) {
         if (take_break_request()) return {KeyStatus::brk, {}};
+        // Once for each change: the display keeps it until it is taken.
+        if (std::exchange(size_changed_, false)) return {KeyStatus::screen_changed, {}};
         if (!keys_.empty()) {
             const Key key = keys_.front();
             keys_.pop_front();

@@ -10,7 +10,7 @@ NotedConsole& noted = handler_state.noted;
 std::atomic<bool>& taken = handler_state.console_taken;
 
 constexpr DWORD KEY_INPUT_OFF = ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_MOUSE_INPUT |
-                                ENABLE_WINDOW_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT;
+                                ENABLE_VIRTUAL_TERMINAL_INPUT;
 
 }  // namespace
 
@@ -30,7 +30,8 @@ void note_console(HANDLE input, HANDLE output) {
 }
 
 void take_console() {
-    if (noted.input_mode_known) SetConsoleMode(noted.input, noted.input_mode & ~KEY_INPUT_OFF);
+    // The size events tell the display that the console's size changed.
+    if (noted.input_mode_known) SetConsoleMode(noted.input, (noted.input_mode & ~KEY_INPUT_OFF) | ENABLE_WINDOW_INPUT);
     // The bell goes through the console's own output, which must sound it
     // rather than put a sign in the cell at the cursor.
     if (noted.output_mode_known) SetConsoleMode(noted.output, noted.output_mode | ENABLE_PROCESSED_OUTPUT);

@@ -11,8 +11,8 @@ namespace zarvell::platform::windows {
 // Notes the modes, code pages, cursor and attributes of the console behind
 // the handles (either may be INVALID_HANDLE_VALUE). Called once at start.
 void note_console(HANDLE input, HANDLE output);
-// Input as keys: no line editing, no echo, Ctrl-C a key, no mouse or window
-// events.
+// Input as keys: no line editing, no echo, Ctrl-C a key, no mouse events;
+// the events of a change of the console's size come too.
 void take_console();
 // Gives back everything noted. Safe to call again and from any thread.
 void give_console_back();

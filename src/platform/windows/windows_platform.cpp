@@ -30,7 +30,7 @@ struct WindowsPlatform::Services {
     HANDLE input = console_or_none(GetStdHandle(STD_INPUT_HANDLE));
     HANDLE screen = display_handle(input, console_or_none(GetStdHandle(STD_OUTPUT_HANDLE)));
     ConsoleDisplay display{screen};
-    ConsoleKeyboard keyboard{input};
+    ConsoleKeyboard keyboard{input, &display};
     WindowsStreams streams;
     WindowsClock clock;
     WindowsFileSystem files;

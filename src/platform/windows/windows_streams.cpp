@@ -21,8 +21,11 @@ WindowsStreams::WindowsStreams()
 
 namespace {
 
-// A pipe whose reader went away (as behind `| more` ended early).
-bool is_reader_gone(DWORD error) { return error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA; }
+// A pipe whose reader went away (as behind `| more` ended early): closing,
+// closed, or with no process on its other end.
+bool is_reader_gone(DWORD error) {
+    return error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED;
+}
 
 // The system's own words for an error, without the line end it puts after
 // them; its number where it has none.

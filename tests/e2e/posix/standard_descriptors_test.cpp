@@ -1,9 +1,11 @@
 // The real binary started with some of its standard descriptors closed.
+#include <poll.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <initializer_list>
 #include <string>
 
@@ -67,6 +69,35 @@ TEST(StandardDescriptors, ClosedOutputNeverTakesTheTicketFile) {
         EXPECT_EQ(file.find('\n'), std::string::npos) << "limit " << most;
         EXPECT_TRUE(file.empty() || file.size() == 23u) << "limit " << most << ": " << file.size() << " bytes";
     }
+}
+
+// Standard error closed: while the game runs it is the null device, so that
+// nothing the game opens (the break's pipe, the ticket file) takes its
+// number, to have an end's words on standard error written into it.
+TEST(StandardDescriptors, ClosedErrorIsTheNullDeviceWhileTheGameRuns) {
+    const RunOptions options = closing({2});
+    const std::string cwd = testing::make_temp_dir();
+    const testing::StartedProgram game = testing::start_program(options, cwd);
+    std::string out;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (out.find("enter amount of tickets? ") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{game.out_fd, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        char buf[256];
+        const ssize_t n = read(game.out_fd, buf, sizeof buf);
+        if (n <= 0) break;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    char target[256] = {};
+    const std::string fd2 = "/proc/" + std::to_string(game.pid) + "/fd/2";
+    const ssize_t size = readlink(fd2.c_str(), target, sizeof target - 1);
+    close(game.in_fd);  // the input ends: so does the game
+    testing::RunResult ended;
+    testing::await_end(game, deadline, ended);
+    close(game.out_fd);
+    ASSERT_NE(out.find("enter amount of tickets? "), std::string::npos) << "the game did not ask";
+    EXPECT_EQ(std::string(target, size > 0 ? static_cast<std::size_t>(size) : 0), "/dev/null");
+    EXPECT_EQ(ended.exit_code, 255);
 }
 
 }  // namespace

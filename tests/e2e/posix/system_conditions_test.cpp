@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/losing_clock.h"
 #include "e2e/posix/reported_error.h"
 #include "support/run_binary.h"
 
@@ -28,19 +29,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::CHILD_SETUP_FAILED;
+using testing::losing_clock;
 using testing::read_file;
 using testing::reported_error;
 using testing::run_binary;
 using testing::RunOptions;
-
-// A clock that loses the round of 5000 tickets.
-RunOptions losing_clock() {
-    RunOptions options;
-    options.preload = ZARVELL_CLOCK_SHIM;
-    options.env["ZARVELL_TEST_CLOCK"] = "15:00:00.00+3";
-    options.timeout_ms = 10000;
-    return options;
-}
 
 void limit(int resource, rlim_t value) {
     const rlimit l{value, value};
@@ -156,38 +149,6 @@ TEST(SystemConditions, DeviceFaultOnEveryStandardOutputWriteEndsTheGameAtOnce) {
     const std::string said = read_file(options.stderr_path);
     EXPECT_EQ(said.rfind("zarvell: standard output lost ", 0), 0u) << said;
     EXPECT_NE(said.find(" bytes (Input/output error)\n"), std::string::npos) << said;
-}
-
-// A full device refuses the writes for lack of room: those characters are
-// lost and the game goes on to its own end, which then says so and is no
-// success. A reader that went away (a closed pipe) loses nothing anyone
-// waits for: the end stays a success, and says nothing.
-TEST(SystemConditions, StandardOutputWithoutRoomLosesTheTextAndSaysSoAtTheEnd) {
-    const std::string all = std::to_string(run_binary("5000\r", losing_clock()).out.size());
-    const struct {
-        const char* what;
-        const char* stdout_path;
-        bool reader_gone;
-        int exit_code;
-        std::string said;
-    } cases[] = {
-        {"full device", "/dev/full", false, 74,
-         "zarvell: standard output lost " + all + " of " + all + " bytes (No space left on device)\n"},
-        {"closed pipe", "", true, 0, ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        RunOptions options = losing_clock();
-        options.cwd = testing::make_temp_dir();
-        options.stdout_path = c.stdout_path;
-        options.close_stdout_reader = c.reader_gone;
-        options.stderr_path = options.cwd + "/said";
-        const auto r = run_binary("5000\r", options);
-        ASSERT_FALSE(r.timed_out);
-        EXPECT_EQ(r.exit_code, c.exit_code);
-        EXPECT_EQ(fs::file_size(r.cwd + "/zarvell.dat"), 3u + 20u * 5000u);
-        EXPECT_EQ(read_file(options.stderr_path), c.said);
-    }
 }
 
 // Set non-blocking by whoever holds the other end, a small pipe fills long

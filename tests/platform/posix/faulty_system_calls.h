@@ -13,7 +13,7 @@
 
 namespace zarvell::testing {
 
-enum class Sys : std::uint8_t { open, close, read, write, pread, pwrite, poll, isatty };
+enum class Sys : std::uint8_t { open, close, read, write, pread, pwrite, poll, isatty, lock };
 
 // How a call fails: it sets `error` and returns -1 (isatty: 0); error 0 with
 // a transfer cuts it to `count` bytes.
@@ -87,6 +87,9 @@ private:
                 return refused(Sys::poll) < 0 ? -1 : real().poll(fds, count, timeout_ms);
             };
             t.isatty = [](int fd) { return refused(Sys::isatty) < 0 ? 0 : real().isatty(fd); };
+            t.fcntl_lock = [](int fd, int command, struct flock* lock) {
+                return refused(Sys::lock) < 0 ? -1 : real().fcntl_lock(fd, command, lock);
+            };
             return t;
         }();
         return faulty;

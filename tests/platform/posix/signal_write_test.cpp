@@ -1,10 +1,13 @@
 #include "platform/posix/signal_write.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <string>
 #include <thread>
 
@@ -51,11 +54,42 @@ TEST(SignalWrite, ATerminalThatTakesNothingIsGivenUpOnAndKeepsItsFlags) {
     EXPECT_EQ(before & O_NONBLOCK, 0);
 }
 
+int descriptor_seen = -1;
+volatile std::sig_atomic_t flags_seen = -1;
+void note_flags(int) { flags_seen = fcntl(descriptor_seen, F_GETFL); }
+
+// A signal from outside that comes while the bytes wait is handled once the
+// descriptor has its flags again: a handler that ended the process there
+// would leave the shell's terminal non-blocking.
+TEST(SignalWrite, ASignalThatComesMeanwhileFindsTheFlagsGivenBack) {
+    Pipe p;
+    p.fill();
+    descriptor_seen = p.fds[1];
+    flags_seen = -1;
+    struct sigaction action{};
+    action.sa_handler = note_flags;
+    struct sigaction before{};
+    ASSERT_EQ(sigaction(SIGUSR1, &action, &before), 0);
+    const pthread_t writer = pthread_self();
+    std::thread sender([writer] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        pthread_kill(writer, SIGUSR1);
+    });
+    {
+        SignalWrite out(p.fds[1]);
+        out.write("given up on");
+    }
+    sender.join();
+    sigaction(SIGUSR1, &before, nullptr);
+    ASSERT_NE(flags_seen, -1) << "the signal was never handled";
+    EXPECT_EQ(flags_seen & O_NONBLOCK, 0);
+}
+
 // A terminal that takes the bytes a little at a time gets all of them.
 TEST(SignalWrite, ATerminalThatTakesSomeGetsEveryByte) {
     ZARVELL_SKIP_WITHOUT_SECOND_THREAD();
     Pipe p;
-    const std::string bytes(20000, 'b');
+    const std::string bytes(3 * 4096, 'b');  // three times what the pipe holds
     std::string got;
     std::thread reader([&] {
         char buf[512];

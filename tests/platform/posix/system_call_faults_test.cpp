@@ -20,6 +20,7 @@
 #include "platform/posix/faulty_system_calls.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_streams.h"
+#include "platform/posix/tty_transport.h"
 #include "platform/posix/write_all.h"
 #include "support/channel_helpers.h"
 #include "support/one_thread.h"
@@ -110,6 +111,33 @@ TEST_F(SystemCallFaults, EveryErrorNumberOfAnOpenReachesItsReasonAndItsError) {
         EXPECT_EQ(g.calls.open(), c.raised);
         EXPECT_EQ(g.table.open_count(), 0);
         EXPECT_FALSE(fs::exists(tickets));
+    }
+}
+
+// A file system that keeps no locks refuses the lock, not the file: the
+// game plays without it. Only a lock held by another is a sharing violation.
+TEST_F(SystemCallFaults, ALockTheFileSystemCannotKeepIsGoneWithoutOneHeldByAnotherIsRefused) {
+    constexpr Raised refused{ErrorNumber::permission_denied};
+    const struct {
+        int error;
+        Raised raised;
+    } cases[] = {{ENOLCK, NONE_RAISED}, {EOPNOTSUPP, NONE_RAISED}, {EINVAL, NONE_RAISED},
+                 {ENOSYS, NONE_RAISED},  {EACCES, refused},          {EAGAIN, refused}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        Game g;
+        g.os.failures.fail(Sys::lock, 1, {c.error}, Times::from_then_on);
+        EXPECT_EQ(g.calls.open(), c.raised);
+        EXPECT_GE(g.os.calls[Sys::lock], 1);
+        if (c.raised) {
+            EXPECT_EQ(g.table.open_count(), 0);
+            continue;
+        }
+        float value = 0;
+        EXPECT_EQ(g.calls.put(5, 42.0f), NONE_RAISED);
+        EXPECT_EQ(g.calls.get(5, value), NONE_RAISED);
+        EXPECT_EQ(value, 42.0f);
+        EXPECT_EQ(testing::error_of([&] { g.table.close_all_channels(); }), NONE_RAISED);
     }
 }
 
@@ -213,6 +241,51 @@ TEST_F(SystemCallFaults, NonBlockingTerminalIsReadOnceItHasBytes) {
     g.table.close_all_channels();
     close(slave);
     close(master);
+}
+
+// "Try again" from a read of keys or of standard input, as from a device
+// that another program set non-blocking: no hang-up and no end of input,
+// only a wait for the byte that comes.
+TEST_F(SystemCallFaults, TryAgainFromAReadOfKeysOrOfStandardInputIsAWait) {
+    int master = -1;
+    int slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    {
+        FaultySystemCalls os;
+        os.failures.fail(Sys::read, 1, {EAGAIN});
+        platform::posix::TtyTransport tty(slave, slave);
+        ASSERT_EQ(write(master, "x\n", 2), 2);  // a whole line: the terminal is cooked
+        std::string keys;
+        for (int i = 0; i < 3 && keys.empty(); ++i) {
+            EXPECT_NE(tty.read(keys, 1000, false), platform::terminal::InputWait::closed);
+        }
+        EXPECT_EQ(keys, "x\n");
+        EXPECT_TRUE(os.failures.fired());
+    }
+    close(slave);
+    close(master);
+
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const int saved_stdin = dup(0);
+    dup2(fds[0], 0);
+    close(fds[0]);
+    ASSERT_EQ(write(fds[1], "7", 1), 1);
+    close(fds[1]);
+    platform::ByteRead first{};
+    platform::ByteRead second{};
+    {
+        FaultySystemCalls os;
+        os.failures.fail(Sys::read, 1, {EAGAIN});
+        platform::posix::PosixStreams streams;
+        first = streams.read_stdin_byte();
+        second = streams.read_stdin_byte();
+    }
+    dup2(saved_stdin, 0);
+    close(saved_stdin);
+    EXPECT_EQ(first.status, platform::ByteStatus::byte);
+    EXPECT_EQ(first.byte, '7');
+    EXPECT_EQ(second.status, platform::ByteStatus::end);
 }
 
 std::vector<std::uint8_t> pattern(std::size_t size) {

@@ -81,6 +81,7 @@ TEST(TerminalModes, KeysTypedBeforeTheTerminalIsTakenKeepTheirMeaningAndOrder) {
         {"two lines and a partial one", ICRNL, "x\r2\r1", "x\r2\r", "1"},
         {"CR and LF swapped", ICRNL | INLCR, "a\nb\r", "a\nb\r", ""},
         {"CR ignored: only LF ends a line", IGNCR, "a\rb\n", "ab\n", ""},
+        {"CR ignored before it could become LF: an LF is an LF", ICRNL | IGNCR, "a\rb\n", "ab\n", ""},
         {"no translation", 0, "5\n", "5\n", ""},
     };
     for (const auto& c : cases) {
@@ -116,7 +117,12 @@ TEST(TerminalModes, AnEndDropsTheAnswersTheTerminalStillOwes) {
     const struct {
         const char* what;
         bool answered;
-    } cases[] = {{"the answer comes late", true}, {"no answer comes", false}};
+        bool by_signal;  // the end a signal's handler makes
+    } cases[] = {
+        {"the answer comes late", true, false},
+        {"no answer comes", false, false},
+        {"the answer comes late to a signal's end", true, true},
+    };
     for (const auto& c : cases) {
         CookedPty pty(ICRNL);
         ASSERT_TRUE(pty.ok());
@@ -131,8 +137,10 @@ TEST(TerminalModes, AnEndDropsTheAnswersTheTerminalStillOwes) {
             }
         });
         const auto before = std::chrono::steady_clock::now();
-        release_terminal();
+        if (c.by_signal) give_terminal_back_from_signal();
+        else release_terminal();
         const auto took = std::chrono::steady_clock::now() - before;
+        if (c.by_signal) release_terminal();
         terminal.join();
         pty.type("\r");
         EXPECT_EQ(pty.readable(), "\n") << c.what;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -47,7 +48,8 @@ public:
     void note_cursor(bool hidden, int shape) override { cursor_notes.push_back({hidden, shape}); }
     void note_hand_back(std::string_view bytes) override { hand_back = bytes; }
     void note_take_back(std::string_view bytes) override { take_back = bytes; }
-    bool take_resumed() override { return false; }
+    int resumes() override { return resume_count; }
+    int resizes() override { return resize_count; }
     void note_answers_outstanding(int count) override { outstanding = count; }
 
     std::string written() const {
@@ -75,6 +77,8 @@ public:
     int discards = 0;
     int outstanding = 0;
     std::vector<int> outstanding_at_reads;
+    int resume_count = 0;
+    int resize_count = 0;
 };
 
 const std::string DCS_START = "\x1bP";
@@ -85,7 +89,13 @@ struct Terminal {
     ScriptedTransport device;
     TerminalInput input{device};
     TerminalDisplay display{device, input, &device};
-    TerminalKeyboard keyboard{device, input, 127};
+    TerminalKeyboard keyboard{device, input, 127, &display};
+
+    // Whether the terminal reads UTF-8, found out as before the first key.
+    bool utf8() {
+        display.find_encoding_before_keys();
+        return display.utf8();
+    }
 
     std::string keys() {
         std::string typed;
@@ -95,20 +105,157 @@ struct Terminal {
     }
 };
 
-TEST(TerminalOverTransport, TheStartIsAskedThenUtf8IsProbedOnTheAlternateScreenWhereTheOutputBegins) {
+// Before any output the probe is written on the alternate screen, where the
+// keys' echo goes.
+TEST(TerminalOverTransport, TheStartIsAskedThenUtf8IsProbedOnTheAlternateScreenBeforeTheFirstKey) {
     Terminal t;
     t.device.script = {{InputWait::bytes, "\x1b[3;5R"}, {InputWait::bytes, "\x1b[3;6R"}};
     EXPECT_EQ(t.display.start_cursor().row, 3);
     EXPECT_EQ(t.display.start_cursor().column, 5);
-    EXPECT_TRUE(t.display.utf8());
+    EXPECT_TRUE(t.utf8());
     EXPECT_EQ(t.device.written(), "\x1b[>c" "\x1b[6n" "\x1bP$q q\x1b\\" "\x1b[0m" "\x1b[?1049h" "\x1b[3;5H" "\xc3\xa9" "\x1b[6n" "\x1b[3;5H" "\x1b[2X"
                                  "\x1b[?1049l" "\x1b[3;5H");
-    EXPECT_EQ(t.device.answer_modes, (std::vector<bool>{true, false}));
+    EXPECT_EQ(t.device.answer_modes, (std::vector<bool>{true, false, true, false}));
     // A code page character is written as its glyph.
     const std::uint8_t block[] = {0xDB};
     t.display.put_run({1, 1}, block, CellStyle::normal);
     t.display.flush();
     EXPECT_EQ(t.device.writes.back(), "\x1b[1;1H\xe2\x96\x88");
+}
+
+std::vector<std::uint8_t> chars_of(std::string_view text) { return {text.begin(), text.end()}; }
+
+// Where the output starts drawing two cells, the probe is written on them just
+// before they are drawn: on a terminal without an alternate screen too,
+// nothing of the probe stays. A run of one cell, or one too near the right
+// edge to tell one column from two, waits for the next.
+TEST(TerminalOverTransport, TheProbeIsWrittenOnTheFirstTwoCellsTheOutputDraws) {
+    Terminal t;
+    t.device.script = {{InputWait::bytes, "\x1b[3;5R"}, {InputWait::bytes, "\x1b[4;2R"}};
+    EXPECT_EQ(t.display.start_cursor().column, 5);
+    t.display.put_run({3, 39}, chars_of("ab"), CellStyle::normal);
+    t.display.put_run({3, 5}, chars_of("x"), CellStyle::normal);
+    t.display.put_run({4, 1}, chars_of("zarvell"), CellStyle::normal);
+    t.display.flush();
+    EXPECT_TRUE(t.display.utf8());
+    const std::string written = t.device.written();
+    EXPECT_NE(written.find("\x1bP$q q\x1b\\"), std::string::npos);
+    EXPECT_NE(written.find("\x1b[4;1H\xc3\xa9\x1b[6n\x1b[4;1Hzarvell"), std::string::npos) << written;
+    EXPECT_EQ(written.find("\x1b[?1049h"), std::string::npos);
+    EXPECT_EQ(written.find("\x1b[2X"), std::string::npos);
+
+    // Where the display shows only the echo (standard output elsewhere), no
+    // output draws over the probe: it is made at start, on the alternate
+    // screen, before the output's reader can write to the terminal too.
+    Terminal echo;
+    echo.device.script = {{InputWait::bytes, "\x1b[3;5R"}, {InputWait::bytes, "\x1b[3;6R"}};
+    echo.display.set_echo_only();
+    EXPECT_EQ(echo.display.start_cursor().column, 5);
+    EXPECT_TRUE(echo.display.utf8());
+    EXPECT_NE(echo.device.written().find("\x1b[?1049h\x1b[3;5H\xc3\xa9\x1b[6n"), std::string::npos);
+}
+
+// On a terminal taller than the console counts, the display is its bottom
+// rows: a start at the bottom writes nothing above it, and one above them
+// starts on their first row.
+TEST(TerminalOverTransport, ATerminalTallerThan255RowsIsUsedByItsBottomRows) {
+    Terminal t(TerminalSize{40, 260});
+    t.device.askable = true;
+    t.device.script = {{InputWait::bytes, "\x1b[260;1R"}};
+    EXPECT_EQ(t.display.rows(), 255);
+    EXPECT_EQ(t.display.start_cursor().row, 255);
+    t.display.scroll_up(1, 254);
+    t.display.put_run({254, 1}, chars_of("z"), CellStyle::normal);
+    t.display.own_row(255, true);
+    t.display.flush();
+    EXPECT_NE(t.device.written().find("\x1b[6;259r\x1b[259;1H\x1b" "D"), std::string::npos) << t.device.written();
+    EXPECT_NE(t.device.written().find("\x1b[259;1Hz"), std::string::npos);
+    EXPECT_NE(t.device.hand_back.find("\x1b[260;1H\x1b[2K"), std::string::npos);
+
+    Terminal above(TerminalSize{40, 260});
+    above.device.script = {{InputWait::bytes, "\x1b[3;1R"}};
+    EXPECT_EQ(above.display.start_cursor().row, 1);
+}
+
+// A resize: the size is taken when the change is, the cursor is where the
+// terminal says it went, and the key line drawn before is cleared where the
+// text took it.
+TEST(TerminalOverTransport, AResizeIsTakenWithTheCursorWhereTheTerminalSays) {
+    Terminal t;
+    t.device.script = {{InputWait::bytes, "\x1b[3;5R"}};
+    EXPECT_EQ(t.display.start_cursor().row, 3);
+    t.display.own_row(10, true);
+    t.display.put_run({10, 1}, chars_of("1"), CellStyle::normal);
+    t.display.set_cursor({8, 5});
+    t.display.flush();
+    EXPECT_FALSE(t.display.screen_changed());
+    t.device.reported = {40, 7};
+    ++t.device.resize_count;
+    EXPECT_TRUE(t.display.screen_changed());
+    EXPECT_EQ(t.display.rows(), 10);  // not before the change is taken
+    t.device.writes.clear();
+    t.device.script = {{InputWait::bytes, "\x1b[5;5R"}};
+    const ChangedScreen change = t.display.take_screen_change();
+    EXPECT_EQ(change.change, ScreenChange::resized);
+    EXPECT_EQ(change.cursor.row, 5);
+    EXPECT_EQ(change.cursor.column, 5);
+    EXPECT_EQ(t.display.rows(), 7);
+    EXPECT_FALSE(t.display.screen_changed());
+    // Asked without moving the cursor first; the key line, three rows up
+    // with the text, cleared there.
+    EXPECT_EQ(t.device.writes.front(), "\x1b[6n");
+    t.display.flush();
+    EXPECT_NE(t.device.written().find("\x1b[7;1H\x1b[J"), std::string::npos) << t.device.written();
+    EXPECT_EQ(t.device.hand_back, "");  // no row owned until it is drawn again
+
+    // A terminal that cannot tell keeps the cursor on its row, where that
+    // still is.
+    Terminal silent;
+    silent.device.askable = false;
+    silent.display.set_cursor({8, 5});
+    silent.display.flush();
+    silent.device.reported = {40, 6};
+    ++silent.device.resize_count;
+    EXPECT_EQ(silent.display.take_screen_change().cursor.row, 6);
+}
+
+// Narrower than the text: a row's cells past the terminal's edge are not
+// drawn, so that the row does not run on into the next.
+TEST(TerminalOverTransport, ANarrowerTerminalGetsNothingPastItsEdge) {
+    Terminal t;
+    t.device.askable = false;
+    t.device.reported = {20, 10};
+    ++t.device.resize_count;
+    t.display.take_screen_change();
+    t.display.put_run({2, 18}, chars_of("abcdef"), CellStyle::normal);
+    t.display.put_run({2, 25}, chars_of("ghi"), CellStyle::normal);
+    t.display.flush();
+    EXPECT_EQ(t.device.written(), "\x1b[0m\x1b[2;18Habc");
+}
+
+// After a stop, where the shell wrote meanwhile, the change says so and
+// where the cursor is; where nothing was written, the output goes on in
+// place.
+TEST(TerminalOverTransport, AfterAStopTheChangeSaysWhereTheShellLeftTheCursor) {
+    const struct {
+        const char* what;
+        std::string answer;
+        ScreenChange change;
+    } cases[] = {
+        {"the shell wrote below", "\x1b[9;1R", ScreenChange::taken_back},
+        {"nothing was written", "\x1b[4;6R", ScreenChange::none},
+    };
+    for (const auto& c : cases) {
+        Terminal t;
+        t.device.script = {{InputWait::bytes, "\x1b[3;5R"}};
+        EXPECT_EQ(t.display.start_cursor().row, 3) << c.what;
+        t.display.set_cursor({4, 6});
+        t.display.flush();
+        ++t.device.resume_count;
+        t.device.script = {{InputWait::bytes, c.answer}};
+        EXPECT_TRUE(t.display.screen_changed()) << c.what;
+        EXPECT_EQ(t.display.take_screen_change().change, c.change) << c.what;
+    }
 }
 
 // A signal that ends the program while the probe waits on the alternate
@@ -117,6 +264,7 @@ TEST(TerminalOverTransport, WhileTheProbeWaitsOnTheAlternateScreenASignalWouldLe
     Terminal t;
     t.device.script = {{InputWait::bytes, "\x1b[3;5R"}, {InputWait::bytes, "\x1b[3;6R"}};
     EXPECT_EQ(t.display.start_cursor().column, 5);
+    EXPECT_TRUE(t.utf8());
     EXPECT_EQ(t.device.hand_backs_at_reads, (std::vector<std::string>{"", "\x1b[?1049l"}));
     EXPECT_EQ(t.device.hand_back, "");
 }
@@ -127,7 +275,7 @@ TEST(TerminalOverTransport, KeysTypedBeforeAnAnswerStayAndALateAnswerNeverBecome
     // moved by two columns is no UTF-8 terminal.
     t.device.script = {{InputWait::bytes, "ab\x1b[2;40R"}, {InputWait::bytes, "c\x1b[2;40R"}};
     EXPECT_EQ(t.display.start_cursor().column, 40);
-    EXPECT_FALSE(t.display.utf8());
+    EXPECT_FALSE(t.utf8());
     EXPECT_EQ(t.device.written(),
               "\x1b[>c" "\x1b[6n" "\x1bP$q q\x1b\\" "\x1b[0m" "\x1b[?1049h" "\x1b[2;38H" "\xc3\xa9" "\x1b[6n" "\x1b[2;38H" "\x1b[2X" "\x1b[?1049l" "\x1b[2;40H");
     // Keys are then read as the display writes: ISO-8859-1, e acute one byte.
@@ -178,7 +326,7 @@ TEST(TerminalOverTransport, AnswersInOtherFormsAreAnswers) {
         Terminal t;
         t.device.script = {{InputWait::bytes, c.first}, {InputWait::bytes, c.second}};
         EXPECT_EQ(t.display.start_cursor().column, 5) << c.what;
-        EXPECT_TRUE(t.display.utf8()) << c.what;
+        EXPECT_TRUE(t.utf8()) << c.what;
         EXPECT_EQ(t.device.written().find(DCS_START) != std::string::npos, !c.asked_shape.empty()) << c.what;
         EXPECT_EQ(t.keys(), "") << c.what;
     }
@@ -221,6 +369,7 @@ TEST(TerminalOverTransport, AnAnsweredQuestionIsNoLongerOutstanding) {
     Terminal t;
     t.device.script = {{InputWait::bytes, "\x1b[3;5R"}, {InputWait::bytes, "\x1b[3;6R"}};
     EXPECT_EQ(t.display.start_cursor().column, 5);
+    EXPECT_TRUE(t.utf8());
     EXPECT_EQ(t.device.outstanding_at_reads, (std::vector<int>{1, 1}));
     EXPECT_EQ(t.device.outstanding, 0);
 }
@@ -310,29 +459,21 @@ TEST(TerminalOverTransport, EachEditWritesOnlyWhatChangedAndMovesTheCursorOnlyWh
     }
 }
 
-struct ResumingTransport : ScriptedTransport {
-    using ScriptedTransport::ScriptedTransport;
-    bool take_resumed() override { return std::exchange(resumed, false); }
-    bool resumed = false;
-};
-
 TEST(TerminalOverTransport, AfterAStopTheCursorIsPlacedAgainBeforeAnythingIsWritten) {
-    ResumingTransport device(TerminalSize{40, 10});
-    TerminalInput input{device};
-    TerminalDisplay display{device, input, &device};
+    Terminal t;
     const std::uint8_t a[] = {'a'};
-    display.put_run({2, 5}, a, CellStyle::normal);
-    display.flush();
-    device.resumed = true;  // whoever had the terminal meanwhile moved its cursor
-    display.put_run({2, 6}, a, CellStyle::normal);
-    display.flush();
-    EXPECT_EQ(device.writes.back(), "\x1b[2;6Ha");
+    t.display.put_run({2, 5}, a, CellStyle::normal);
+    t.display.flush();
+    ++t.device.resume_count;  // whoever had the terminal meanwhile moved its cursor
+    t.display.put_run({2, 6}, a, CellStyle::normal);
+    t.display.flush();
+    EXPECT_EQ(t.device.writes.back(), "\x1b[2;6Ha");
 }
 
-// What a stop clears and the shell moves meanwhile, the continue shows again:
-// the owned row as it was drawn, in the default colours, and the cursor where
-// the program has it.
-TEST(TerminalOverTransport, AfterAStopTheOwnedRowIsDrawnAgainAndTheCursorPutBack) {
+// What a stop clears and the shell writes over meanwhile, the continue shows
+// again: the owned row as it was drawn, in the default colours. The cursor
+// stays where the shell left it, below its lines, for the output to go on.
+TEST(TerminalOverTransport, AfterAStopTheOwnedRowIsDrawnAgainAndTheCursorLeftWhereTheShellLeftIt) {
     Terminal t;
     const std::uint8_t label[] = {'1'};
     const std::uint8_t field[] = {' ', ' '};
@@ -345,12 +486,12 @@ TEST(TerminalOverTransport, AfterAStopTheOwnedRowIsDrawnAgainAndTheCursorPutBack
     t.display.set_cursor({3, 5});
     t.display.show_cursor(CursorShape::underline);
     t.display.flush();
-    EXPECT_EQ(t.device.take_back, "\x1b[0m\x1b[10;1H1\x1b[7m  \x1b[27m \x1b[10;9H1\x1b[3;5H");
+    EXPECT_EQ(t.device.take_back, "\x1b[0m\x1b" "7\x1b[10;1H1\x1b[7m  \x1b[27m \x1b[10;9H1\x1b" "8");
     t.display.own_row(10, false);
     t.display.put_run({10, 1}, field, CellStyle::normal);
     t.display.set_cursor({3, 6});
     t.display.flush();
-    EXPECT_EQ(t.device.take_back, "\x1b[0m\x1b[3;6H");
+    EXPECT_EQ(t.device.take_back, "\x1b[0m");
 }
 
 // The shape is asked together with the probe's position and answered first,
@@ -371,6 +512,7 @@ TEST(TerminalOverTransport, TheCursorShapeIsAskedWithThePositionAndGivenBackAtTh
         Terminal t;
         t.device.script = {{InputWait::bytes, "\x1b[>41;390;0c\x1b[3;5R"}, {InputWait::bytes, c.answers}};
         EXPECT_EQ(t.display.start_cursor().column, 5) << c.what;
+        EXPECT_TRUE(t.utf8()) << c.what;
         t.display.hide_cursor();
         t.display.flush();  // hidden on the terminal: now it has to be given back
         const std::string found = "\x1b[" + std::to_string(c.shape) + " q\x1b[?25h";
@@ -396,6 +538,7 @@ TEST(TerminalOverTransport, AKindOrShapeAnswerAfterTheWaitNeverBecomesKeys) {
     t.device.script = {{InputWait::bytes, "\x1b[3;5R"}, {InputWait::closed, ""}, {InputWait::bytes, "a"},
                        {InputWait::bytes, "\x1bP1$r4 q\x1b\\b"}, {InputWait::bytes, "\x1b[3;6Rc"}};
     EXPECT_EQ(t.display.start_cursor().row, 3);
+    EXPECT_FALSE(t.utf8());
     EXPECT_EQ(t.keys(), "abc");
     // The shape came too late to count: the terminal's own is given back.
     t.display.hide_cursor();
@@ -426,7 +569,7 @@ TEST(TerminalOverTransport, TheShapeIsNotAskedInGnuScreen) {
         Terminal t;
         t.device.script = {{InputWait::bytes, c.kind_answer + "\x1b[3;5R"}, {InputWait::bytes, "\x1b[3;6R"}};
         EXPECT_EQ(t.display.start_cursor().column, 5) << c.what;
-        EXPECT_TRUE(t.display.utf8()) << c.what;
+        EXPECT_TRUE(t.utf8()) << c.what;
         EXPECT_EQ(t.device.written().find(DCS_START) != std::string::npos, c.asked) << c.what;
         t.display.hide_cursor();
         t.display.flush();

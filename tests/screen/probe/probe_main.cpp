@@ -51,6 +51,10 @@ int main() {
             continue;
         }
         if (read.status == platform::KeyStatus::gone) break;
+        if (read.status == platform::KeyStatus::screen_changed) {
+            console.follow_screen_change();
+            continue;
+        }
         ++count;
         console.print_text("K" + std::to_string(count) + ":" + std::to_string(read.key.code) + ":" +
                                std::to_string(read.key.scan),

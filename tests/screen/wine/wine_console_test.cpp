@@ -98,6 +98,21 @@ TEST_F(WineConsole, GameOverWaitsForAKeyOnlyInAWindowOfItsOwn) {
     EXPECT_EQ(from_prompt.screen_text().find(HIT_ANY_KEY), std::string::npos) << from_prompt.screen_text();
 }
 
+// Wine's console does not follow a resized terminal: the check program
+// resizes the console under the game and reads its cells.
+TEST_F(WineConsole, TheGameFollowsTheConsolesSize) {
+    const char* check = std::getenv("ZARVELL_E2E_WINE_RESIZE_CHECK");
+    if (check == nullptr) GTEST_SKIP() << "ZARVELL_E2E_WINE_RESIZE_CHECK does not name the resize check";
+    PtyScreen::Options o = options({}, check);
+    // The rounds draw known numbers: each adds the same rows.
+    o.preload = ZARVELL_CLOCK_SHIM;
+    o.env.push_back("ZARVELL_TEST_CLOCK=15:00:00.00+3");
+    for (const std::string& entry : testing::wine_clock_env(ZARVELL_CLOCK_SHIM)) o.env.push_back(entry);
+    PtyScreen screen(o);
+    const int failures = screen.wait_exit(WINE_START);
+    EXPECT_EQ(failures, 0) << screen.screen_text();
+}
+
 TEST_F(WineConsole, ThePlatformKeepsTheConsoleAsItIsTold) {
     const char* check = std::getenv("ZARVELL_E2E_WINE_CONSOLE_CHECK");
     if (check == nullptr) GTEST_SKIP() << "ZARVELL_E2E_WINE_CONSOLE_CHECK does not name the console check";

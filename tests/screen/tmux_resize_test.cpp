@@ -1,0 +1,159 @@
+// The game in tmux, whose window is resized from outside and which can run
+// without an alternate screen, as GNU screen does by default.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "screen/tmux_screen.h"
+
+namespace zarvell::screen {
+namespace {
+
+const std::string ASK = "enter amount of tickets?";
+const std::string KEY_LINE_START = "1       2       3";
+const std::string OLD_LINES = "i=1; while [ $i -le 30 ]; do echo \"old line $i\"; i=$((i+1)); done\n";
+
+#define REQUIRE_TMUX() \
+    if (!TmuxScreen::available()) GTEST_SKIP() << "tmux is not installed"
+
+int key_lines(TmuxScreen& s) {
+    int n = 0;
+    for (const std::string& row : s.rows()) n += row.starts_with(KEY_LINE_START) ? 1 : 0;
+    return n;
+}
+
+int row_of(TmuxScreen& s, const std::string& text) {
+    int r = 0;
+    for (const std::string& row : s.rows()) {
+        ++r;
+        if (row == text) return r;
+    }
+    return 0;
+}
+
+// The size followed as readline follows it: the key line on the bottom row,
+// the cursor and the typed line where the text went, W kept; narrower than
+// W, a row is cut at the edge and never runs on into the next.
+TEST(TmuxScreen, TheGameFollowsTheWindowAsItShrinksGrowsAndNarrows) {
+    REQUIRE_TMUX();
+    TmuxScreen s({80, 25, true, OLD_LINES + "\"$GAME\""});
+    ASSERT_TRUE(s.wait_for_text(ASK)) << s.text();
+    s.keys("C-t");
+    ASSERT_TRUE(s.wait_until([&] { return s.row(25).starts_with(KEY_LINE_START); })) << s.text();
+
+    s.resize(80, 20);
+    ASSERT_TRUE(s.wait_until([&] { return s.row(20).starts_with(KEY_LINE_START); })) << s.text();
+    EXPECT_EQ(key_lines(s), 1) << s.text();
+    EXPECT_EQ(s.row(19), ASK) << s.text();
+    EXPECT_EQ(s.row(16), "old line 30") << s.text();
+
+    // A round, then the key line off and on again: the prompt stays.
+    s.type("2");
+    s.keys("Enter");
+    ASSERT_TRUE(s.wait_for_text("money: $ 4998")) << s.text();
+    ASSERT_TRUE(s.wait_until([&] { return s.row(19) == ASK && s.cursor_column() == 26; })) << s.text();
+    EXPECT_TRUE(s.row(20).starts_with(KEY_LINE_START)) << s.text();
+    s.keys("C-t");
+    ASSERT_TRUE(s.wait_until([&] { return s.row(20).empty(); })) << s.text();
+    EXPECT_EQ(s.row(19), ASK) << s.text();
+    s.keys("C-t");
+    ASSERT_TRUE(s.wait_until([&] { return s.row(20).starts_with(KEY_LINE_START); })) << s.text();
+    EXPECT_EQ(s.row(19), ASK) << s.text();
+    s.type("12");
+    ASSERT_TRUE(s.wait_until([&] { return s.row(19) == ASK + " 12"; })) << s.text();
+    EXPECT_EQ(s.cursor_row(), 19);
+    EXPECT_EQ(s.cursor_column(), 28);
+
+    s.resize(100, 30);
+    ASSERT_TRUE(s.wait_until([&] { return s.row(30).starts_with(KEY_LINE_START); })) << s.text();
+    EXPECT_EQ(key_lines(s), 1) << s.text();
+    const int typed_row = row_of(s, ASK + " 12");
+    ASSERT_GT(typed_row, 0) << s.text();
+    EXPECT_EQ(s.cursor_row(), typed_row);
+    EXPECT_EQ(s.cursor_column(), 28);
+
+    // Narrower than W: the typed line keeps W's rows, cut at the edge.
+    s.resize(61, 30);
+    ASSERT_TRUE(s.wait_until([&] { return s.row(30).starts_with(KEY_LINE_START); })) << s.text();
+    const std::string digits = "3456789012345678901234567890123456789012345678901234567890";
+    s.type(digits);
+    ASSERT_TRUE(s.wait_for_text("67890")) << s.text();
+    const int row = s.cursor_row();
+    EXPECT_EQ(s.row(row - 1), (ASK + " 12" + digits).substr(0, 61)) << s.text();
+    EXPECT_EQ(s.row(row), "67890") << s.text();
+    EXPECT_EQ(s.row(row - 2), "money: $ 4998") << s.text();
+    EXPECT_EQ(s.cursor_column(), 6);
+    EXPECT_EQ(key_lines(s), 1) << s.text();
+}
+
+// Narrowed and grown at once, tmux wraps the key line onto a second row
+// before the rows are added: both are cleared, and the line is drawn on the
+// new bottom row alone.
+TEST(TmuxScreen, AKeyLineWrappedByANarrowerWindowLeavesNothingBehind) {
+    REQUIRE_TMUX();
+    TmuxScreen s({80, 25, true, "\"$GAME\""});
+    ASSERT_TRUE(s.wait_for_text(ASK)) << s.text();
+    s.keys("C-t");
+    ASSERT_TRUE(s.wait_until([&] { return s.row(25).starts_with(KEY_LINE_START); })) << s.text();
+    s.resize(70, 30);
+    ASSERT_TRUE(s.wait_until([&] { return s.row(30).starts_with(KEY_LINE_START); })) << s.text();
+    const int prompt = row_of(s, ASK);
+    ASSERT_GT(prompt, 0) << s.text();
+    for (int r = prompt + 1; r < 30; ++r) EXPECT_EQ(s.row(r), "") << "row " << r << "\n" << s.text();
+}
+
+// The encoding probe leaves every cell as it was where there is no alternate
+// screen: on the bottom row, which the game keeps out of its text, and at the
+// right edge, where the game's first line does not fit.
+TEST(TmuxScreen, TheProbeChangesNoCellWithoutAnAlternateScreen) {
+    REQUIRE_TMUX();
+    const std::string full_row(80, 'x');
+    const struct {
+        const char* what;
+        std::string before;
+        int kept_row;
+        std::string kept;
+    } cases[] = {
+        {"started on the bottom row over text",
+         "clear; i=1; while [ $i -le 24 ]; do echo \"old line $i\"; i=$((i+1)); done; printf 'BOTTOM-ROW-TEXT-0123456789\\r'",
+         25, "BOTTOM-ROW-TEXT-0123456789"},
+        {"started near the right edge of a full row", "clear; printf '" + full_row + "\\r\\033[76C'", 1, full_row},
+    };
+    for (const auto& c : cases) {
+        TmuxScreen s({80, 25, false, c.before + "; \"$GAME\""});
+        ASSERT_TRUE(s.wait_for_text(ASK)) << c.what << "\n" << s.text();
+        EXPECT_EQ(s.row(c.kept_row), c.kept) << c.what << "\n" << s.text();
+    }
+}
+
+// Stopped from outside and brought back with fg, the game goes on below the
+// shell's lines, on a fresh row, with the line being typed drawn again.
+TEST(TmuxScreen, AfterAStopAndFgTheGameGoesOnBelowTheShellsLines) {
+    REQUIRE_TMUX();
+    TmuxScreen s({80, 25, true, "export GAME; PS1='$ ' exec bash --norc --noprofile -i"});
+    ASSERT_TRUE(s.wait_for_text("$")) << s.text();
+    s.type("\"$GAME\"");
+    s.keys("Enter");
+    ASSERT_TRUE(s.wait_for_text(ASK)) << s.text();
+    s.type("55");
+    ASSERT_TRUE(s.wait_for_text(ASK + " 55")) << s.text();
+    const int game = s.child_of_window_process();
+    ASSERT_GT(game, 0);
+    kill(game, SIGTSTP);
+    ASSERT_TRUE(s.wait_for_text("Stopped")) << s.text();
+    s.type("fg");
+    s.keys("Enter");
+    ASSERT_TRUE(s.wait_until([&] { return s.row(s.cursor_row()) == "55"; })) << s.text();
+    int stopped = 0;
+    for (int r = 1; r <= 25 && stopped == 0; ++r) stopped = s.row(r).starts_with("[1]+  Stopped") ? r : 0;
+    ASSERT_GT(stopped, 0) << s.text();
+    EXPECT_EQ(s.row(stopped - 1), ASK + " 55") << s.text();
+    EXPECT_EQ(s.row(stopped + 1), "$ fg") << s.text();
+    EXPECT_GT(s.cursor_row(), stopped + 1) << s.text();
+    s.type("6");
+    EXPECT_TRUE(s.wait_until([&] { return s.row(s.cursor_row()) == "556"; })) << s.text();
+}
+
+}  // namespace
+}  // namespace zarvell::screen

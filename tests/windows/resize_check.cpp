@@ -1,0 +1,122 @@
+// zarvell.exe on a console that is resized under it, run in a pseudo-terminal
+// under Wine by tests/screen/wine/wine_console_test.cpp: Wine's console does
+// not follow a resized terminal, so this program, on the same console,
+// starts the game, types to it with key events, makes the console taller and
+// then shorter, and reads the cells: the key line goes to the new bottom row
+// and the text goes on in the text area, whose width stays. Prints each
+// failed check and exits with their count.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/windows/win32.h"
+
+namespace {
+
+// The failed checks are printed once the game has ended: printed before, they
+// would stand among the cells the checks read.
+std::vector<const char*> failed;
+
+void check(bool ok, const char* what) {
+    if (!ok) failed.push_back(what);
+}
+
+HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+
+std::wstring row(int r) {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    GetConsoleScreenBufferInfo(out, &info);
+    std::wstring text(static_cast<std::size_t>(info.dwSize.X), L'\0');
+    DWORD read = 0;
+    ReadConsoleOutputCharacterW(out, text.data(), info.dwSize.X, COORD{0, static_cast<SHORT>(r - 1)}, &read);
+    text.resize(read);
+    while (!text.empty() && text.back() == L' ') text.pop_back();
+    return text;
+}
+
+// Waits up to five seconds for row r to start with the text.
+bool row_shows(int r, const std::wstring& start) {
+    for (int i = 0; i < 100; ++i) {
+        if (row(r).rfind(start, 0) == 0) return true;
+        Sleep(50);
+    }
+    return false;
+}
+
+void type(const std::wstring& keys, DWORD state = 0) {
+    for (const wchar_t c : keys) {
+        INPUT_RECORD r[2]{};
+        for (int i = 0; i < 2; ++i) {
+            r[i].EventType = KEY_EVENT;
+            r[i].Event.KeyEvent.bKeyDown = i == 0 ? TRUE : FALSE;
+            r[i].Event.KeyEvent.wRepeatCount = 1;
+            r[i].Event.KeyEvent.wVirtualKeyCode = c == L'\r' ? VK_RETURN : c < 32 ? static_cast<WORD>('@' + c) : 0;
+            r[i].Event.KeyEvent.uChar.UnicodeChar = c;
+            r[i].Event.KeyEvent.dwControlKeyState = state;
+        }
+        DWORD written = 0;
+        WriteConsoleInputW(in, r, 2, &written);
+    }
+}
+
+bool set_rows(SHORT columns, SHORT rows) {
+    const SMALL_RECT small{0, 0, 0, 0};
+    SetConsoleWindowInfo(out, TRUE, &small);
+    const SMALL_RECT window{0, 0, static_cast<SHORT>(columns - 1), static_cast<SHORT>(rows - 1)};
+    return SetConsoleScreenBufferSize(out, COORD{columns, rows}) != 0 && SetConsoleWindowInfo(out, TRUE, &window) != 0;
+}
+
+}  // namespace
+
+int main() {
+    wchar_t self[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring game(self, n);
+    game = game.substr(0, game.rfind(L'\\')) + L"\\..\\..\\src\\zarvell.exe";
+    std::wstring command = L"\"" + game + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child{};
+    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child) == 0) {
+        std::printf("FAILED: the game does not start\r\n");
+        return 1;
+    }
+    CONSOLE_SCREEN_BUFFER_INFO found{};
+    GetConsoleScreenBufferInfo(out, &found);
+    const SHORT columns = found.dwSize.X;
+    check(row_shows(3, L"enter amount of tickets?"), "the game asks");
+    type(L"\x14", LEFT_CTRL_PRESSED);  // Ctrl-T: the key line
+    check(row_shows(25, L"1"), "the key line is on the bottom row");
+
+    check(set_rows(columns, 30), "the console is made taller");
+    check(row_shows(30, L"1"), "the key line goes to the new bottom row");
+    check(row(25).empty(), "the old bottom row is blank");
+    type(L"1\r");
+    check(row_shows(9, L"enter amount of tickets?"), "the game goes on below its text");
+
+    check(set_rows(columns, 20), "the console is made shorter");
+    check(row_shows(20, L"1"), "the key line goes to the shorter console's bottom row");
+    type(L"1\r1\r");
+    check(row_shows(19, L"enter amount of tickets?"), "the text scrolls above the new bottom row");
+    check(row(20).rfind(L"1", 0) == 0, "the key line stays on the bottom row");
+
+    type(L"\x03", LEFT_CTRL_PRESSED);
+    bool asked = false;
+    for (int i = 0; i < 100 && !asked; ++i) {
+        for (int r = 1; r <= 20 && !asked; ++r) asked = row(r) == L"Hit any key to return to system";
+        Sleep(50);
+    }
+    check(asked, "the break asks for a key");
+    // The keys typed before the pause's end are dropped.
+    Sleep(400);
+    type(L"x");
+    WaitForSingleObject(child.hProcess, 10000);
+    DWORD code = 1;
+    GetExitCodeProcess(child.hProcess, &code);
+    check(code == 0, "the game ends with the break");
+    set_rows(columns, found.dwSize.Y);
+    for (const char* what : failed) std::printf("FAILED: %s\r\n", what);
+    std::printf("%s\r\n", failed.empty() ? "resize checks passed" : "resize checks failed");
+    return static_cast<int>(failed.size());
+}
