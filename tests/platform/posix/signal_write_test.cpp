@@ -62,6 +62,7 @@ void note_flags(int) { flags_seen = fcntl(descriptor_seen, F_GETFL); }
 // descriptor has its flags again: a handler that ended the process there
 // would leave the shell's terminal non-blocking.
 TEST(SignalWrite, ASignalThatComesMeanwhileFindsTheFlagsGivenBack) {
+    ZARVELL_SKIP_WITHOUT_SECOND_THREAD();
     Pipe p;
     p.fill();
     descriptor_seen = p.fds[1];
