@@ -16,7 +16,11 @@ public:
     explicit Probe(PtyScreen::Options options = {}) : rows_(options.rows), screen_(with_probe(options)) {}
 
     PtyScreen& screen() { return screen_; }
-    bool ready() { return screen_.wait_for_text("probe ready"); }
+    // Its first lines are all on the screen once it waits for a key: on a
+    // slow machine (an emulator) the glyph line comes well after the first.
+    bool ready() {
+        return screen_.wait_for_text("probe ready") && screen_.wait_until_read(screen_.bytes_read(), 0);
+    }
 
     // Sends bytes meant as one key, without waiting for the probe.
     void press(const std::string& bytes) {
