@@ -75,7 +75,9 @@ TEST(TmuxScreen, TheGameFollowsTheWindowAsItShrinksGrowsAndNarrows) {
 
     // Narrower than W: the typed line keeps W's rows, cut at the edge.
     s.resize(61, 30);
-    ASSERT_TRUE(s.wait_until([&] { return s.row(30).starts_with(KEY_LINE_START); })) << s.text();
+    // tmux wraps the old key line at once; the game's own comes after it.
+    ASSERT_TRUE(s.wait_until([&] { return s.row(30).starts_with(KEY_LINE_START) && key_lines(s) == 1; }))
+        << s.text();
     const std::string digits = "3456789012345678901234567890123456789012345678901234567890";
     s.type(digits);
     ASSERT_TRUE(s.wait_for_text("67890")) << s.text();
