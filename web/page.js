@@ -123,7 +123,6 @@
   }
 
   const encoder = new TextEncoder();
-  const decoder = new TextDecoder('latin1');
   let input = null;  // the queue of the run in progress
   terminal.onData((data) => { if (input) input.push(encoder.encode(data)); });
 
@@ -204,7 +203,8 @@
   }
 
   const ENDS = { over: 'Game over.', break: 'Stopped with Ctrl-C.', error: 'Stopped by an error.' };
-  const BREAK_TEXT = '*Break*';
+  // The ways a run ends as the game tells them, by number (platform/process.h).
+  const END_KINDS = ['over', 'break', 'error'];
 
   function main(storage) {
     const link = $('download');
@@ -242,12 +242,9 @@
       const queue = new InputQueue();
       input = queue;
       let module = null;
-      let sawBreak = false;
+      let endKind = 'error';  // until the game says otherwise (a start that failed says nothing)
       const page = {
-        write: (bytes) => {
-          if (decoder.decode(bytes).includes(BREAK_TEXT)) sawBreak = true;
-          terminal.write(bytes);
-        },
+        write: (bytes) => terminal.write(bytes),
         take: (room) => queue.take(room),
         wait: (timeout) => queue.wait(timeout),
         discard: () => queue.discard(),
@@ -255,10 +252,11 @@
         rows: () => terminal.rows,
         takeFile: (path) => storage.take(module.FS, path),
         giveBackFile: (path, write) => storage.giveBack(module.FS, path, write),
+        ending: (kind) => { endKind = END_KINDS[kind] || 'error'; },
         ended: async (code) => {
           if (input === queue) input = null;
           await storage.finish(module.FS);
-          state.end = code !== 0 ? 'error' : sawBreak ? 'break' : 'over';
+          state.end = code !== 0 ? 'error' : endKind;
           state.exitCode = code;
           $('end-words').textContent = `${ENDS[state.end]} (exit code ${code})`;
           ended.hidden = false;

@@ -2,6 +2,10 @@
 
 namespace zarvell::platform {
 
+// Which way a run ends. The exit code does not tell them apart: the break
+// ends with 0 as the normal end does.
+enum class EndKind { normal = 0, on_break = 1, on_error = 2 };
+
 // What the program changes in its process and terminal at start, and gives
 // back at the end.
 class Process {
@@ -19,6 +23,9 @@ public:
     // what it showed last would be gone before anyone read it: then every end
     // awaits a key, as the reported ones do.
     virtual bool window_closes_at_end() { return false; }
+    // Told once, as the end begins, which way the run ends, for a platform
+    // that says it in words.
+    virtual void ending(EndKind) {}
 };
 
 }  // namespace zarvell::platform

@@ -24,16 +24,19 @@ void ProgramEnder::report(const RunTimeError& error) {
 }
 
 int ProgramEnder::end_with_code(int exit_code) {
+    platform_.process.ending(platform::EndKind::normal);
     exit_code_ = exit_code;
     return end_sequence(false);
 }
 
 int ProgramEnder::end_on_error(const RunTimeError& error) {
+    platform_.process.ending(platform::EndKind::on_error);
     report(error);
     return end_sequence(true);
 }
 
 int ProgramEnder::end_on_break() {
+    platform_.process.ending(platform::EndKind::on_break);
     platform_.keyboard.flush_keys();
     console_.write_system_text(message_text(REPORT_TEXTS, TEXT_BREAK));
     return end_sequence(true);

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <string>
 
-#include "e2e/posix/reported_error.h"
+#include "e2e/reported_error.h"
 #include "fakes/draw_schedule.h"
 #include "support/run_binary.h"
 

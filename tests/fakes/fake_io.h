@@ -87,7 +87,9 @@ public:
     void restore() override { ++restores; }
     void pause() override { ++pauses; }
     bool window_closes_at_end() override { return window_closes; }
+    void ending(platform::EndKind kind) override { ends.push_back(kind); }
     int starts = 0;
+    std::vector<platform::EndKind> ends;
     bool window_closes = false;
     int restores = 0;
     int pauses = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "fakes/fake_platform.h"
 
 namespace zarvell {
@@ -165,6 +167,30 @@ TEST_F(Ends, ACloseThatFailsAtTheNormalEndOnTheConsoleWaitsForAKey) {
     EXPECT_EQ(ender.end_with_code(0), 255);
     EXPECT_EQ(p.display.row_trimmed(4), "Hit any key to return to system");
     EXPECT_EQ(p.keyboard.reads, 1);
+}
+
+// Each end tells the platform once which way the run ends: the break and
+// the normal end both exit with 0, and a page says which it was.
+TEST(EndKinds, EachEndTellsThePlatformOnceWhichWayItEnds) {
+    using platform::EndKind;
+    const struct {
+        const char* what;
+        int (*end)(ProgramEnder&);
+        EndKind told;
+    } cases[] = {
+        {"normal", [](ProgramEnder& e) { return e.end_with_code(0); }, EndKind::normal},
+        {"break", [](ProgramEnder& e) { return e.end_on_break(); }, EndKind::on_break},
+        {"error", [](ProgramEnder& e) { return e.end_on_error(RunTimeError{error_code(ErrorNumber::disk_full), 0}); },
+         EndKind::on_error},
+        {"hang-up", [](ProgramEnder& e) { return e.end_on_hang_up(); }, EndKind::normal},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ending e;
+        e.start(false);
+        c.end(e.ender);
+        EXPECT_EQ(e.p.process.ends, std::vector<EndKind>{c.told});
+    }
 }
 
 // Text that standard output refused is said once on stderr at every end,

@@ -54,15 +54,19 @@ inEveryEngine((here) => {
       const [old] = await caches(tab);
       const worker = readFileSync(join(SITE, 'service_worker.js'), 'utf8');
       here.site.replace(address, 'service_worker.js', worker.replace(/const VERSION = '(\w+)'/, "const VERSION = '$1-next'"));
-      // The new worker is installed beside the old one, which keeps this page.
-      await tab.evaluate(async () => {
+      // The new worker is installed beside the old one, which keeps this page:
+      // a while later the new one still waits.
+      const waiting = await tab.evaluate(async () => {
         const registration = await navigator.serviceWorker.getRegistration();
         await registration.update();
         const next = registration.installing || registration.waiting;
         if (next && next.state !== 'installed') {
-          await new Promise((done) => next.addEventListener('statechange', () => next.state === 'installed' && done()));
+          await new Promise((done) => next.addEventListener('statechange', () => next.state !== 'installing' && done()));
         }
+        await new Promise((done) => setTimeout(done, 300));
+        return registration.waiting === next && next.state;
       });
+      assert.equal(waiting, 'installed');
       assert.deepEqual((await caches(tab)).sort(), [old, `${old}-next`].sort());
       await tab.close();
       // Seen from a page of another folder, outside the worker's reach.

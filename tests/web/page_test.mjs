@@ -291,9 +291,16 @@ inEveryEngine((here) => {
     }
   });
 
-  // The ends in words, as the page says them below the terminal.
+  // The ends in words, as the page says them below the terminal. The text
+  // of the break typed as a count (pasted, and rewritten by an insert in
+  // front of it) is no break.
   const ENDS = [
-    ['game_over', async () => {}, 'Game over. (exit code 0)'],
+    ['game_over', async (tab) => type(tab, '5000\r'), 'Game over. (exit code 0)'],
+    ['game_over', async (tab) => {
+      await type(tab, '*Break*\x1b[H\x1b[2~1\r');
+      await STEPS.wait(tab, 'Redo from start');
+      await type(tab, '5000\r');
+    }, 'Game over. (exit code 0)', ' after "*Break*" was typed'],
     ['round_lost', async (tab) => {
       await type(tab, '\x03');
       await STEPS.wait(tab, 'Hit any key');
@@ -309,9 +316,8 @@ inEveryEngine((here) => {
       await type(tab, 'k');
     }, 'Stopped by an error. (exit code 255)'],
   ];
-  for (const [clockOf, end, words] of ENDS) {
-    test(`the page says "${words}"`, game(caseClock(clockOf), async (tab) => {
-      if (clockOf === 'game_over') await type(tab, '5000\r');
+  for (const [clockOf, end, words, when = ''] of ENDS) {
+    test(`the page says "${words}"${when}`, game(caseClock(clockOf), async (tab) => {
       await end(tab);
       const said = await until(tab, (s) => s !== '', 'no end said', () =>
         (document.getElementById('ended').hidden ? '' : document.getElementById('end-words').textContent));

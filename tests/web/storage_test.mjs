@@ -231,24 +231,30 @@ inEveryEngine((here, test) => {
       return undefined;
     });
 
-  test('while another tab holds the file, an open is refused as a sharing violation', withGame('', async (tab, t) => {
-    const other = await here.engine.newTab();
-    try {
-      await other.goto(await tab.evaluate(() => location.href));
-      await STEPS.wait(other, ASK);
-      if (!await other.evaluate(() => Boolean(navigator.locks))) return t.skip(`${name} has no Web Locks`);
-      // The other tab holds the file's lock as a round in progress does.
-      await other.evaluate(() => new Promise((held) => {
-        navigator.locks.request(window.zarvell.storage.lockName(window.zarvell.file),
-                                () => { held(); return new Promise(() => {}); });
-      }));
-      await type(tab, '1\r');
-      assert.equal(await reported(tab, 'Permission denied'), 5);
-    } finally {
-      await other.close();
-    }
-    return undefined;
-  }));
+  test('while another tab holds the file, an open is refused as a sharing violation, and the file stays as stored',
+    withGame('', async (tab, t) => {
+      const other = await here.engine.newTab();
+      try {
+        const kept = [1, 2, 3, 4, 5];
+        assert.equal(await storeFile(tab, kept), true);
+        await other.goto(await tab.evaluate(() => location.href));
+        await STEPS.wait(other, ASK);
+        if (!await other.evaluate(() => Boolean(navigator.locks))) return t.skip(`${name} has no Web Locks`);
+        // The other tab holds the file's lock as a round in progress does.
+        await other.evaluate(() => new Promise((held) => {
+          navigator.locks.request(window.zarvell.storage.lockName(window.zarvell.file),
+                                  () => { held(); return new Promise(() => {}); });
+        }));
+        await type(tab, '1\r');
+        assert.equal(await reported(tab, 'Permission denied'), 5);
+        // The refused run ends without writing over the holder's file.
+        await endAfterReport(tab);
+        assert.deepEqual(await storedFile(tab), kept);
+      } finally {
+        await other.close();
+      }
+      return undefined;
+    }));
 
   test('the ticket file an earlier build of the page kept is moved over once, and its old database deleted',
     withGame('', async (tab) => {

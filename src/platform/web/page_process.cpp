@@ -2,6 +2,9 @@
 
 #include <emscripten.h>
 
+// 0 the normal end, 1 the break, 2 an error, as page.js reads them.
+EM_JS(void, page_run_ending, (int kind), { Module.zarvellPage.ending(kind); });
+
 namespace zarvell::platform::web {
 
 namespace {
@@ -10,5 +13,7 @@ constexpr unsigned PAUSE_MS = 200;
 }  // namespace
 
 void PageProcess::pause() { emscripten_sleep(PAUSE_MS); }
+
+void PageProcess::ending(EndKind kind) { page_run_ending(static_cast<int>(kind)); }
 
 }  // namespace zarvell::platform::web

@@ -11,6 +11,8 @@ public:
     void restore() override {}
     // Gives the event loop back for the pause, so the page stays live.
     void pause() override;
+    // The page says the end in words.
+    void ending(EndKind kind) override;
 };
 
 }  // namespace zarvell::platform::web

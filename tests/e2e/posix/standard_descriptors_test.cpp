@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "e2e/posix/reported_error.h"
+#include "e2e/reported_error.h"
 #include "support/run_binary.h"
 
 namespace zarvell {

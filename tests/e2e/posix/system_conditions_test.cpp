@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "e2e/losing_clock.h"
-#include "e2e/posix/reported_error.h"
+#include "e2e/reported_error.h"
 #include "support/run_binary.h"
 
 namespace zarvell {

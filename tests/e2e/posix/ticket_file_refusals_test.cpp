@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "e2e/posix/reported_error.h"
+#include "e2e/reported_error.h"
 #include "support/run_binary.h"
 
 namespace zarvell {
