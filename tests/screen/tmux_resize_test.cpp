@@ -105,24 +105,33 @@ TEST(TmuxScreen, AKeyLineWrappedByANarrowerWindowLeavesNothingBehind) {
 
 // The encoding probe leaves every cell as it was where there is no alternate
 // screen: on the bottom row, which the game keeps out of its text, and at the
-// right edge, where the game's first line does not fit.
+// right edge, where the game's first line does not fit; also where the game
+// shows only the typed keys, its output going elsewhere.
 TEST(TmuxScreen, TheProbeChangesNoCellWithoutAnAlternateScreen) {
     REQUIRE_TMUX();
     const std::string full_row(80, 'x');
+    const std::string bottom_row_text =
+        "clear; i=1; while [ $i -le 24 ]; do echo \"old line $i\"; i=$((i+1)); done; printf 'BOTTOM-ROW-TEXT-0123456789\\r'";
     const struct {
         const char* what;
         std::string before;
+        const char* output;  // where the game's output goes
         int kept_row;
         std::string kept;
     } cases[] = {
-        {"started on the bottom row over text",
-         "clear; i=1; while [ $i -le 24 ]; do echo \"old line $i\"; i=$((i+1)); done; printf 'BOTTOM-ROW-TEXT-0123456789\\r'",
-         25, "BOTTOM-ROW-TEXT-0123456789"},
-        {"started near the right edge of a full row", "clear; printf '" + full_row + "\\r\\033[76C'", 1, full_row},
+        {"started on the bottom row over text", bottom_row_text, "", 25, "BOTTOM-ROW-TEXT-0123456789"},
+        {"started near the right edge of a full row", "clear; printf '" + full_row + "\\r\\033[76C'", "", 1, full_row},
+        {"started on the bottom row, the output elsewhere", bottom_row_text, " >/dev/null", 25,
+         "BOTTOM-ROW-TEXT-0123456789"},
     };
     for (const auto& c : cases) {
-        TmuxScreen s({80, 25, false, c.before + "; \"$GAME\""});
-        ASSERT_TRUE(s.wait_for_text(ASK)) << c.what << "\n" << s.text();
+        TmuxScreen s({80, 25, false, c.before + "; \"$GAME\"" + c.output});
+        if (*c.output == '\0') {
+            ASSERT_TRUE(s.wait_for_text(ASK)) << c.what << "\n" << s.text();
+        } else {
+            s.type("12");
+            ASSERT_TRUE(s.wait_until([&] { return s.row(24) == "12"; })) << c.what << "\n" << s.text();
+        }
         EXPECT_EQ(s.row(c.kept_row), c.kept) << c.what << "\n" << s.text();
     }
 }

@@ -217,6 +217,10 @@ void TerminalDisplay::forget_owned_row(int shift) {
 }
 
 void TerminalDisplay::flush() {
+    if (echo_probe_due_) {
+        echo_probe_due_ = false;
+        find_encoding(std::nullopt);
+    }
     settle_cursor();
     if (!pending_.empty()) device_.write(pending_);
     pending_.clear();

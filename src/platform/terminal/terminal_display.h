@@ -97,6 +97,7 @@ private:
     // It answered, and whether it reads UTF-8 is still to be found out.
     bool encoding_unknown_ = false;
     bool echo_only_ = false;  // no output draws over the probe: it is made at start
+    bool echo_probe_due_ = false;  // at the flush that ends the start
     // The resumes and resizes seen: by the cursor's tracking, and by the
     // change last taken.
     int resumes_moved_ = 0;

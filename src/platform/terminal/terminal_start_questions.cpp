@@ -53,18 +53,19 @@ CellPosition TerminalDisplay::ask_start_cursor() {
     // Above the rows of a tall terminal's display, the output starts on its
     // first row.
     const CellPosition start{std::clamp(at->row - row_offset_, 1, rows_), std::clamp(at->column, 1, columns_)};
-    if (echo_only_) {
-        start_ = start;
-        find_encoding(std::nullopt);
-    }
+    // Where the display shows only the echo, no output draws over the probe:
+    // it is made at the flush that ends the start, before the output's reader
+    // can write to the terminal too, and after a start on the bottom row was
+    // scrolled onto the blank row where the echo goes.
+    echo_probe_due_ = echo_only_;
     return start;
 }
 
 // The encoding is found out where the output is about to draw two cells
 // (drawn_over), so that whatever the probe leaves there is drawn over at
 // once, alternate screen or not; failing that, before the first key is
-// decoded, or at start where the display shows only the echo, on the
-// alternate screen. The shape is asked with the probe's
+// decoded, or at the end of the start where the display shows only the
+// echo, on the alternate screen where the echo goes. The shape is asked with the probe's
 // position, answered first or not at all. GNU screen hands the text of a
 // device control string to the terminal it runs in, where the shape's
 // question would show as text: it is not asked there.
@@ -76,7 +77,11 @@ void TerminalDisplay::find_encoding(std::optional<CellPosition> drawn_over) {
         pending_ += ecma48::ASK_CURSOR_SHAPE;
         input_.expect_shape_report();
     }
-    utf8_ = drawn_over ? probe_utf8_drawn_over(*drawn_over) : probe_utf8(wanted_at_.value_or(start_.value_or(CellPosition{})));
+    // Row R is the key line's: the output of a start there goes on the row
+    // above, which the start's scroll has left blank.
+    CellPosition start = start_.value_or(CellPosition{});
+    start.row = std::max(1, std::min(start.row, rows_ - 1));
+    utf8_ = drawn_over ? probe_utf8_drawn_over(*drawn_over) : probe_utf8(wanted_at_.value_or(start));
     input_.set_utf8(utf8_);
     found_shape_ = input_.shape_report().value_or(ecma48::TERMINAL_SHAPE);
     // Until the program sets a shape, the terminal shows the one it has.

@@ -145,14 +145,36 @@ TEST(TerminalOverTransport, TheProbeIsWrittenOnTheFirstTwoCellsTheOutputDraws) {
     EXPECT_EQ(written.find("\x1b[2X"), std::string::npos);
 
     // Where the display shows only the echo (standard output elsewhere), no
-    // output draws over the probe: it is made at start, on the alternate
-    // screen, before the output's reader can write to the terminal too.
-    Terminal echo;
-    echo.device.script = {{InputWait::bytes, "\x1b[3;5R"}, {InputWait::bytes, "\x1b[3;6R"}};
-    echo.display.set_echo_only();
-    EXPECT_EQ(echo.display.start_cursor().column, 5);
-    EXPECT_TRUE(echo.display.utf8());
-    EXPECT_NE(echo.device.written().find("\x1b[?1049h\x1b[3;5H\xc3\xa9\x1b[6n"), std::string::npos);
+    // output draws over the probe: it is made at the flush that ends the
+    // start, on the alternate screen, before the output's reader can write to
+    // the terminal too. A start on the bottom row is probed on the row above,
+    // once the start's scroll has left it blank: a terminal without an
+    // alternate screen keeps its bottom row as it was.
+    const struct {
+        const char* what;
+        std::string answer;
+        bool scrolled;
+        std::string probe_answer;
+        std::string probed;
+    } echoes[] = {
+        {"a start mid-screen", "\x1b[3;5R", false, "\x1b[3;6R", "\x1b[?1049h\x1b[3;5H\xc3\xa9\x1b[6n"},
+        {"a start on the bottom row", "\x1b[10;5R", true, "\x1b[9;6R", "\x1b[?1049h\x1b[9;5H\xc3\xa9\x1b[6n"},
+    };
+    for (const auto& c : echoes) {
+        Terminal echo;
+        echo.device.script = {{InputWait::bytes, c.answer}, {InputWait::bytes, c.probe_answer}};
+        echo.display.set_echo_only();
+        EXPECT_EQ(echo.display.start_cursor().column, 5) << c.what;
+        if (c.scrolled) echo.display.scroll_up(1, 9);
+        echo.display.flush();
+        EXPECT_TRUE(echo.display.utf8()) << c.what;
+        const std::string echoed = echo.device.written();
+        EXPECT_NE(echoed.find(c.probed), std::string::npos) << c.what << "\n" << echoed;
+        if (c.scrolled) {
+            EXPECT_LT(echoed.find("\x1b[r"), echoed.find(c.probed)) << c.what << "\n" << echoed;
+        }
+        EXPECT_EQ(echoed.find("\x1b[10;"), std::string::npos) << c.what;
+    }
 }
 
 // On a terminal taller than the console counts, the display is its bottom
@@ -437,6 +459,8 @@ TEST(TerminalOverTransport, EachEditWritesOnlyWhatChangedAndMovesTheCursorOnlyWh
         {"onto the next row", {{{3, 1}, "q"}}, {3, 2}, block, "\x1b[3;1Hq"},
         {"two keys drawn at once: the cursor hidden while they are", {{{3, 2}, "rs"}}, {3, 4}, block,
          HIDE + "rs" + SHOW},
+        {"two keys drawn one after the other: hidden all the same", {{{3, 4}, "t"}, {{3, 5}, "u"}}, {3, 6}, block,
+         HIDE + "tu" + SHOW},
     };
     Terminal t;
     t.display.hide_cursor();
