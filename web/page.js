@@ -73,6 +73,9 @@
   // stepped up or down until it is the largest that fits.
   const MARGIN = 8;
   const BELOW = ['terminal', 'keys', 'ended', 'controls', 'notice'];
+  // The smallest font tried, 4 device pixels: zoomed in, a CSS pixel is
+  // several of them, and the terminal still shrinks until all fits.
+  const smallestFont = () => Math.max(1, Math.ceil(4 / (window.devicePixelRatio || 1)));
   const fitFont = () => {
     const box = $('terminal');
     const room = () => {
@@ -87,9 +90,10 @@
     const size = terminal.options.fontSize;
     const left = room();
     const { width, height } = box.getBoundingClientRect();
-    let next = Math.max(4, Math.floor(size * Math.min((width + left.width) / width, (height + left.height) / height)));
+    const least = smallestFont();
+    let next = Math.max(least, Math.floor(size * Math.min((width + left.width) / width, (height + left.height) / height)));
     terminal.options.fontSize = next;
-    for (let step = 0; step < 40 && next > 4 && !fits(); ++step) terminal.options.fontSize = --next;
+    for (let step = 0; step < 40 && next > least && !fits(); ++step) terminal.options.fontSize = --next;
     for (let step = 0; step < 40 && fits(); ++step) {
       terminal.options.fontSize = next + 1;
       if (!fits()) {

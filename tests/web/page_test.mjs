@@ -212,6 +212,9 @@ inEveryEngine((here) => {
 
   // Viewports of a phone upright and on its side, a laptop and a desktop.
   const VIEWPORTS = [[390, 844], [844, 390], [1280, 720], [1920, 1080]];
+  // Zoomed in (where the engine lets the test zoom): the viewport has
+  // fewer CSS pixels, each of several device pixels.
+  const ZOOMED = [[1920, 1080, 2], [1920, 1080, 5], [390, 844, 2]];
   const SMALLEST_FONT = 4;
   // How far the terminal and the rows below it stay inside the viewport
   // (negative: how far they reach out), at the font size given.
@@ -262,6 +265,21 @@ inEveryEngine((here) => {
     }
     t.diagnostic(`fonts ${fonts} at ${sizes}`);
     assert.ok(fonts[3] > fonts[2], `fonts ${fonts}`);
+    if (!here.engine.has.cdp) return;
+    try {
+      for (const [width, height, zoom] of ZOOMED) {
+        await tab.cdp('Emulation.setDeviceMetricsOverride', {
+          width: Math.round(width / zoom), height: Math.round(height / zoom), deviceScaleFactor: zoom, mobile: false });
+        await settled(tab);
+        const font = await tab.evaluate(() => window.zarvell.terminal.options.fontSize);
+        const fits = await tab.evaluate(roomAt, font);
+        assert.ok(fits[0] >= 0 && fits[1] >= 0, `${width}x${height} at ${zoom}x: font ${font} leaves ${fits}`);
+        const larger = await tab.evaluate(roomAt, font + 1);
+        assert.ok(larger[0] < 8 || larger[1] < 8, `${width}x${height} at ${zoom}x: font ${font + 1} fits too (${larger})`);
+      }
+    } finally {
+      await tab.cdp('Emulation.clearDeviceMetricsOverride', {});
+    }
   }));
 
   // The accessibility tree where the engine gives it (Chromium); elsewhere the

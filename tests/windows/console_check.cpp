@@ -137,18 +137,35 @@ void check_display(HANDLE out) {
           "the key line's row is blank in the colours found at the end");
 }
 
-// A console whose handle is gone can show nothing: a device fault, reported
-// once.
+// A console whose handle is gone can show nothing: whatever the display
+// does on it next is a device fault, reported once.
 void check_lost_console() {
-    const HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      nullptr, OPEN_EXISTING, 0, nullptr);
-    ConsoleDisplay display(screen);
-    CloseHandle(screen);
-    const std::uint8_t text[] = {'x'};
-    display.put_run({1, 1}, text, CellStyle::normal);
-    display.scroll_up(1, 3);
-    check(display.fault() == Reason::device_fault, "a lost console is a device fault");
-    check(display.fault() == Reason::ok, "the fault is reported once");
+    const struct {
+        void (*draw)(ConsoleDisplay&);
+        const char* what;
+    } draws[] = {
+        {[](ConsoleDisplay& d) {
+             const std::uint8_t text[] = {'x'};
+             d.put_run({1, 1}, text, CellStyle::normal);
+         },
+         "a run on a lost console is a device fault"},
+        {[](ConsoleDisplay& d) { d.scroll_up(1, 3); },
+         "a scroll on a lost console is a device fault"},
+        {[](ConsoleDisplay& d) { d.set_cursor({2, 2}); },
+         "the cursor on a lost console is a device fault"},
+        {[](ConsoleDisplay& d) { d.take_screen_change(); },
+         "a lost console's size is a device fault"},
+    };
+    for (const auto& draw : draws) {
+        const HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        ConsoleDisplay display(screen);
+        CloseHandle(screen);
+        draw.draw(display);
+        draw.draw(display);
+        check(display.fault() == Reason::device_fault, draw.what);
+        check(display.fault() == Reason::ok, "the fault is reported once");
+    }
 }
 
 bool set_size(HANDLE out, SHORT columns, SHORT rows) {

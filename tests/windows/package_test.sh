@@ -58,6 +58,9 @@ for text in README.txt LICENSE.txt; do
   [ "$lines" -gt 0 ] && [ "$lines" = "$crlf" ] || fail "$text: $crlf of $lines lines end in CRLF"
 done
 grep -q "Version $version\." "$work/zarvell-$version-win64/README.txt" || fail "README.txt does not name version $version"
+# The read-me's table of exit codes has every code the game ends with.
+codes=$(sed -n '/^Exit codes/,/^With /s/^  \([0-9][0-9]*\) .*/\1/p' "$work/zarvell-$version-win64/README.txt" | tr '\n' ' ')
+[ "$codes" = "0 74 255 3221225786 " ] || fail "README.txt's exit codes are: $codes"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "Windows package checks passed"

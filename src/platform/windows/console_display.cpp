@@ -45,8 +45,14 @@ void ConsoleDisplay::take_window(const CONSOLE_SCREEN_BUFFER_INFO& info) {
 
 ChangedScreen ConsoleDisplay::take_screen_change() {
     size_event_ = false;
+    if (!usable()) return {};
+    // A window that cannot be read again cannot be followed: what is drawn
+    // next would land in rows the player may no longer see.
     CONSOLE_SCREEN_BUFFER_INFO info{};
-    if (!usable() || GetConsoleScreenBufferInfo(output_, &info) == 0) return {};
+    if (GetConsoleScreenBufferInfo(output_, &info) == 0) {
+        failed();
+        return {};
+    }
     const int rows = std::max(2, info.srWindow.Bottom - info.srWindow.Top + 1);
     const int columns = std::max(1, info.srWindow.Right - info.srWindow.Left + 1);
     if (rows == rows_ && columns == columns_ && info.srWindow.Top == top_ && info.srWindow.Left == left_)
@@ -55,19 +61,24 @@ ChangedScreen ConsoleDisplay::take_screen_change() {
     // the new bottom row, on which the program draws the line again.
     const SHORT key_line = cell({owned_row_, 1}).Y;
     take_window(info);
-    if (owned_row_ != 0 && key_line >= 0 && key_line < info.dwSize.Y && key_line != top_ + rows_ - 1)
-        blank_row(key_line);
+    if (owned_row_ != 0 && key_line >= 0 && key_line < info.dwSize.Y && key_line != top_ + rows_ - 1 &&
+        !blank_row(key_line))
+        failed();
     owned_row_ = 0;
     const CellPosition cursor{info.dwCursorPosition.Y - top_ + 1, info.dwCursorPosition.X - left_ + 1};
     return {ScreenChange::resized, cursor};
 }
 
-void ConsoleDisplay::blank_row(SHORT buffer_row) {
+bool ConsoleDisplay::blank_row(SHORT buffer_row) {
     const COORD row_start{left_, buffer_row};
     const auto n = static_cast<DWORD>(columns_);
-    DWORD written = 0;
-    FillConsoleOutputCharacterW(output_, L' ', n, row_start, &written);
-    FillConsoleOutputAttribute(output_, normal_, n, row_start, &written);
+    DWORD characters = 0, attributes = 0;
+    if (FillConsoleOutputCharacterW(output_, L' ', n, row_start, &characters) != 0 && characters == n &&
+        FillConsoleOutputAttribute(output_, normal_, n, row_start, &attributes) != 0 && attributes == n)
+        return true;
+    // The same blanks as cells, in the call that sets both at once.
+    cells_.assign(static_cast<std::size_t>(columns_), blank());
+    return write_cells(buffer_row - top_ + 1, 1, columns_, 1);
 }
 
 COORD ConsoleDisplay::cell(CellPosition at) const {

@@ -53,7 +53,9 @@ private:
     CHAR_INFO blank() const;
     // Takes the window's place and size from what the console says.
     void take_window(const CONSOLE_SCREEN_BUFFER_INFO& info);
-    void blank_row(SHORT buffer_row);
+    // Blanks a row of the buffer in the colours found at start; false when
+    // neither way of writing it works.
+    bool blank_row(SHORT buffer_row);
     void set_cursor_info(DWORD size, bool visible);
     // Writes `cells_`, width by height, with its top left at the cell given.
     bool write_cells(int row, int column, int width, int height);
