@@ -1,7 +1,10 @@
 // Standard output that refuses the game's text: the game plays on to its
 // end, which then says what was lost and is no success. A reader that went
 // away (a closed pipe) loses nothing anyone waits for: that end stays a
-// success and says nothing.
+// success and says nothing. Nor does a game started without any standard
+// output: there it is the null device.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,7 +22,7 @@ using testing::read_file;
 using testing::run_binary;
 using testing::RunOptions;
 
-TEST(LostOutput, AFullDeviceIsSaidAtTheEndAndAClosedPipeIsNoLoss) {
+TEST(LostOutput, AFullDeviceIsSaidAtTheEndAndAClosedPipeOrNoOutputIsNoLoss) {
     const std::string all = std::to_string(run_binary("5000\r", losing_clock()).out.size());
     // The system's words for "no room" are its own; the rest is the game's.
     const std::string lost = "zarvell: standard output lost " + all + " of " + all + " bytes (";
@@ -27,12 +30,14 @@ TEST(LostOutput, AFullDeviceIsSaidAtTheEndAndAClosedPipeIsNoLoss) {
         const char* what;
         const char* stdout_path;
         bool reader_gone;
+        bool closed;  // no standard output at all
         int exit_code;
         std::string said;
     } cases[] = {
-        {"full device", "/dev/full", false, 74,
+        {"full device", "/dev/full", false, false, 74,
          testing::under_wine() ? lost : lost + "No space left on device)\n"},
-        {"closed pipe", "", true, 0, ""},
+        {"closed pipe", "", true, false, 0, ""},
+        {"no standard output", "", false, true, 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -40,6 +45,7 @@ TEST(LostOutput, AFullDeviceIsSaidAtTheEndAndAClosedPipeIsNoLoss) {
         options.cwd = testing::make_temp_dir();
         options.stdout_path = c.stdout_path;
         options.close_stdout_reader = c.reader_gone;
+        if (c.closed) options.child_setup = [] { close(1); };
         options.stderr_path = options.cwd + "/said";
         const auto r = run_binary("5000\r", options);
         ASSERT_FALSE(r.timed_out);

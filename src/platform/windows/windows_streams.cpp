@@ -27,6 +27,10 @@ bool is_reader_gone(DWORD error) {
     return error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED;
 }
 
+// A process started without a standard output has no handle for it, or one
+// that is not a handle: that output is the null device, which takes all.
+bool is_missing(HANDLE handle) { return handle == nullptr || handle == INVALID_HANDLE_VALUE; }
+
 // The system's own words for an error, without the line end it puts after
 // them; its number where it has none.
 std::string words_of(DWORD error) {
@@ -41,6 +45,7 @@ std::string words_of(DWORD error) {
 
 IoResult WindowsStreams::write_stdout(std::span<const std::uint8_t> bytes) {
     lost_.offered += bytes.size();
+    if (is_missing(output_)) return {bytes.size(), Reason::ok};
     std::size_t done = 0;
     while (done < bytes.size()) {
         DWORD n = 0;
@@ -48,9 +53,14 @@ IoResult WindowsStreams::write_stdout(std::span<const std::uint8_t> bytes) {
             done += n;
             continue;
         }
+        const DWORD error = GetLastError();
+        // A handle that is none is no standard output, as a missing one.
+        if (error == ERROR_INVALID_HANDLE) {
+            output_ = nullptr;
+            return {bytes.size(), Reason::ok};
+        }
         // A closed pipe or a full disk is a refusal; only device and medium
         // faults are reported as such.
-        const DWORD error = GetLastError();
         if (!is_reader_gone(error)) {
             if (lost_.lost == 0) lost_.cause = words_of(error);
             lost_.lost += bytes.size() - done;
