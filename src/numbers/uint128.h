@@ -38,8 +38,8 @@ struct Uint128Halves {
         return p;
     }
     friend constexpr Uint128Halves operator+(Uint128Halves a, Uint128Halves b) {
-        const std::uint64_t low = a.low + b.low;
-        return {a.high + b.high + (low < a.low ? 1u : 0u), low};
+        const std::uint64_t sum = a.low + b.low;
+        return {a.high + b.high + (sum < a.low ? 1u : 0u), sum};
     }
     friend constexpr Uint128Halves operator-(Uint128Halves a, Uint128Halves b) {
         return {a.high - b.high - (a.low < b.low ? 1u : 0u), a.low - b.low};
