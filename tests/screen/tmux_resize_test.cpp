@@ -131,6 +131,10 @@ TEST(TmuxScreen, TheProbeChangesNoCellWithoutAnAlternateScreen) {
         if (*c.output == '\0') {
             ASSERT_TRUE(s.wait_for_text(ASK)) << c.what << "\n" << s.text();
         } else {
+            // Typed before the game has the terminal, the keys would be
+            // echoed by the terminal itself, over the old text: wait for the
+            // row the start opens above the cursor.
+            ASSERT_TRUE(s.wait_until([&] { return s.row(24).empty(); })) << c.what << "\n" << s.text();
             s.type("12");
             ASSERT_TRUE(s.wait_until([&] { return s.row(24) == "12"; })) << c.what << "\n" << s.text();
         }

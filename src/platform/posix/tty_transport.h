@@ -22,6 +22,7 @@ public:
     terminal::InputWait read(std::string& into, int timeout_ms, bool wake_on_break) override;
     void discard_input() override;
     bool take_break_request() override;
+    std::int64_t milliseconds_now() override;
     bool can_ask() override;
     void set_answer_mode(bool on) override;
     terminal::TerminalSize size() override;

@@ -1,7 +1,5 @@
 #include "platform/terminal/terminal_input.h"
 
-#include <chrono>
-
 #include "platform/terminal/terminal_answers.h"
 
 namespace zarvell::platform::terminal {
@@ -13,10 +11,8 @@ namespace {
 // (an Esc pressed just then).
 constexpr int BEGUN_ANSWER_WAIT_MS = 500;
 
-int milliseconds_left(std::chrono::steady_clock::time_point end) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        end - std::chrono::steady_clock::now()).count();
-    return left > 0 ? static_cast<int>(left) : 0;
+int milliseconds_left(std::int64_t end, std::int64_t now) {
+    return end > now ? static_cast<int>(end - now) : 0;
 }
 
 }  // namespace
@@ -96,7 +92,7 @@ void TerminalInput::discard() {
 }
 
 std::optional<CellPosition> TerminalInput::await_position_report(int timeout_ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    const std::int64_t end = device_.milliseconds_now() + timeout_ms;
     awaiting_ = true;
     for (;;) {
         take_kind_report();
@@ -106,7 +102,7 @@ std::optional<CellPosition> TerminalInput::await_position_report(int timeout_ms)
             awaiting_ = false;
             return p;
         }
-        const int left = milliseconds_left(end);
+        const int left = milliseconds_left(end, device_.milliseconds_now());
         if (left == 0) break;
         if (read_more(left, false) == InputWait::closed) break;
     }

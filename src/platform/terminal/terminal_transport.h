@@ -37,6 +37,9 @@ public:
     // True once after a break was requested from outside (Ctrl-C as a
     // signal, or the page's own break).
     virtual bool take_break_request() = 0;
+    // A clock that only goes forward, in milliseconds, for a wait that spans
+    // several reads: the device's own, so that a test can set the time.
+    virtual std::int64_t milliseconds_now() = 0;
 
     // Can the terminal be asked, its answers read back?
     virtual bool can_ask() = 0;

@@ -61,4 +61,6 @@ void PageTransport::discard_input() { page_discard(); }
 
 terminal::TerminalSize PageTransport::size() { return {page_columns(), page_rows()}; }
 
+std::int64_t PageTransport::milliseconds_now() { return static_cast<std::int64_t>(emscripten_get_now()); }
+
 }  // namespace zarvell::platform::web

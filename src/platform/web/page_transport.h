@@ -14,6 +14,7 @@ public:
     void discard_input() override;
     // The page has no break from outside: Ctrl-C arrives as a key.
     bool take_break_request() override { return false; }
+    std::int64_t milliseconds_now() override;
     bool can_ask() override { return true; }
     // The emulator neither echoes nor holds back its answers.
     void set_answer_mode(bool) override {}

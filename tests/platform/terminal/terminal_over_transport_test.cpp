@@ -2,11 +2,9 @@
 // platform must supply is the transport, so these run without a terminal.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <deque>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -45,6 +43,7 @@ public:
     bool can_ask() override { return askable; }
     void set_answer_mode(bool on) override { answer_modes.push_back(on); }
     TerminalSize size() override { return reported; }
+    std::int64_t milliseconds_now() override { return now_ms; }
     void note_cursor(bool hidden, int shape) override { cursor_notes.push_back({hidden, shape}); }
     void note_hand_back(std::string_view bytes) override { hand_back = bytes; }
     void note_take_back(std::string_view bytes) override { take_back = bytes; }
@@ -65,6 +64,7 @@ public:
     };
 
     std::deque<Step> script;
+    std::int64_t now_ms = 0;  // moves only where a test moves it
     bool askable = true;
     bool break_requested = false;
     TerminalSize reported;
@@ -369,7 +369,7 @@ TEST(TerminalOverTransport, ASilentTerminalIsWaitedForOnceAndBriefly) {
         InputWait read(std::string&, int timeout_ms, bool) override {
             waits.push_back(timeout_ms);
             if (timeout_ms < 0 || waits.size() > 100) return InputWait::closed;
-            std::this_thread::sleep_for(std::chrono::milliseconds(timeout_ms));
+            now_ms += timeout_ms;
             return InputWait::timeout;
         }
         std::vector<int> waits;
@@ -377,9 +377,8 @@ TEST(TerminalOverTransport, ASilentTerminalIsWaitedForOnceAndBriefly) {
     SilentTransport device(TerminalSize{40, 10});
     TerminalInput input{device};
     TerminalDisplay display{device, input, &device};
-    const auto before = std::chrono::steady_clock::now();
     EXPECT_EQ(display.start_cursor().row, 10);
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(3));
+    EXPECT_LT(device.now_ms, 3000);
     ASSERT_FALSE(device.waits.empty());
     EXPECT_LE(device.waits.size(), 3u);
     for (const int w : device.waits) EXPECT_GE(w, 0);
