@@ -133,8 +133,9 @@ TEST(TmuxScreen, TheProbeChangesNoCellWithoutAnAlternateScreen) {
         } else {
             // Typed before the game has the terminal, the keys would be
             // echoed by the terminal itself, over the old text: wait for the
-            // row the start opens above the cursor.
-            ASSERT_TRUE(s.wait_until([&] { return s.row(24).empty(); })) << c.what << "\n" << s.text();
+            // row the start opens above the cursor, the old lines moved up.
+            ASSERT_TRUE(s.wait_until([&] { return s.row(1) == "old line 2" && s.row(24).empty(); }))
+                << c.what << "\n" << s.text();
             s.type("12");
             ASSERT_TRUE(s.wait_until([&] { return s.row(24) == "12"; })) << c.what << "\n" << s.text();
         }
