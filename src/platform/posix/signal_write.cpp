@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/posix/monotonic_clock.h"
 #include "platform/posix/system_calls.h"
 #include "platform/posix/wait_ready.h"
 
@@ -16,14 +17,6 @@ namespace {
 // How long an end may wait for a terminal that takes its bytes slowly: long
 // enough for a loaded machine, short enough not to be seen as a hang.
 constexpr long GIVE_UP_AFTER_MS = 250;
-constexpr long NS_PER_MS = 1'000'000;
-constexpr long NS_PER_S = 1'000'000'000;
-
-timespec now() {
-    timespec t{};
-    system_calls().clock_gettime(CLOCK_MONOTONIC, &t);
-    return t;
-}
 
 // Every signal but the faults the program's own code raises, which must act
 // at once.
@@ -41,10 +34,7 @@ SignalWrite::SignalWrite(int fd) : fd_(fd) {
     system_calls().sigprocmask(SIG_BLOCK, &outside, &mask_before_);
     flags_ = fd < 0 ? -1 : system_calls().fcntl(fd, F_GETFL, 0);
     if (flags_ >= 0 && (flags_ & O_NONBLOCK) == 0) system_calls().fcntl(fd_, F_SETFL, flags_ | O_NONBLOCK);
-    deadline_ = now();
-    deadline_.tv_nsec += GIVE_UP_AFTER_MS * NS_PER_MS;
-    deadline_.tv_sec += deadline_.tv_nsec / NS_PER_S;
-    deadline_.tv_nsec %= NS_PER_S;
+    deadline_ms_ = monotonic_ms() + GIVE_UP_AFTER_MS;
 }
 
 SignalWrite::~SignalWrite() {
@@ -53,8 +43,7 @@ SignalWrite::~SignalWrite() {
 }
 
 int SignalWrite::time_left_ms() const {
-    const timespec t = now();
-    const long left = (deadline_.tv_sec - t.tv_sec) * 1000 + (deadline_.tv_nsec - t.tv_nsec) / NS_PER_MS;
+    const std::int64_t left = deadline_ms_ - monotonic_ms();
     return left > 0 ? static_cast<int>(left) : 0;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 #include <csignal>
-#include <ctime>
+#include <cstdint>
 #include <string_view>
 
 namespace zarvell::platform::posix {
@@ -30,7 +30,7 @@ private:
     int flags_;
     sigset_t mask_before_{};
     bool given_up_ = false;
-    timespec deadline_{};
+    std::int64_t deadline_ms_ = 0;
 };
 
 }  // namespace zarvell::platform::posix

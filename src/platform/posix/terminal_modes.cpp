@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/bytes.h"
+#include "platform/posix/monotonic_clock.h"
 #include "platform/posix/signal_state.h"
 #include "platform/posix/signal_write.h"
 #include "platform/posix/system_calls.h"
@@ -104,12 +105,6 @@ void write_cursor_state(SignalWrite& out) {
 
 bool display_to_give_back() { return signal_state.display_fd >= 0 && signal_state.display_used; }
 
-long long monotonic_ms() {
-    timespec now{};
-    system_calls().clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
 // Async-signal-safe. The answers still to come are read and dropped, each
 // ending in the report's final byte, for a short while at most: a terminal
 // that has not answered by then will not. Read while the terminal is still
@@ -119,8 +114,8 @@ void drop_outstanding_answers() {
     int left = signal_state.answers_outstanding;
     signal_state.answers_outstanding = 0;
     if (fd < 0 || left <= 0) return;
-    const long long end = monotonic_ms() + OUTSTANDING_ANSWER_WAIT_MS;
-    for (long long now = monotonic_ms(); left > 0 && now < end; now = monotonic_ms()) {
+    const std::int64_t end = monotonic_ms() + OUTSTANDING_ANSWER_WAIT_MS;
+    for (std::int64_t now = monotonic_ms(); left > 0 && now < end; now = monotonic_ms()) {
         pollfd p{fd, POLLIN, 0};
         if (system_calls().poll(&p, 1, static_cast<int>(end - now)) <= 0 || !(p.revents & POLLIN)) continue;
         char buf[64];

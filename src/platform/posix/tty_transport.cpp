@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "platform/bytes.h"
+#include "platform/posix/monotonic_clock.h"
 #include "platform/posix/signals.h"
 #include "platform/posix/system_calls.h"
 #include "platform/posix/terminal_modes.h"
@@ -34,11 +35,7 @@ void TtyTransport::write(std::string_view bytes) {
     write_all(output_fd_, bytes_of(bytes));
 }
 
-std::int64_t TtyTransport::milliseconds_now() {
-    timespec now{};
-    system_calls().clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
+std::int64_t TtyTransport::milliseconds_now() { return monotonic_ms(); }
 
 InputWait TtyTransport::read(std::string& into, int timeout_ms, bool wake_on_break) {
     if (!typed_ahead_.empty()) {
