@@ -52,7 +52,7 @@
     set: (name, value) => { try { localStorage.setItem(`zarvell ${name}`, value); } catch { /* kept for this visit only */ } },
   };
 
-  window.zarvell = { folder: FOLDER, file: FILE, state: { runs: 0, exitCode: null, end: null }, failure: null };
+  window.zarvell = { folder: FOLDER, file: FILE, state: { runs: 0, exitCode: null, end: null, idle: false }, failure: null };
   const problem = loadProblem();
   if (problem) {
     fail(...problem);
@@ -253,7 +253,12 @@
       const page = {
         write: (bytes) => terminal.write(bytes),
         take: (room) => queue.take(room),
-        wait: (timeout) => queue.wait(timeout),
+        // Whether the game waits for a key with no time limit, past any
+        // pause of its own (the tests wait for it before a key that counts).
+        wait: (timeout) => {
+          state.idle = timeout < 0;
+          return queue.wait(timeout).finally(() => { state.idle = false; });
+        },
         discard: () => queue.discard(),
         columns: () => terminal.cols,
         rows: () => terminal.rows,

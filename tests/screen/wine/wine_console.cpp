@@ -31,9 +31,13 @@ bool wait_for_raw_mode(PtyScreen& screen) {
         WINE_START);
 }
 
+bool wait_out_key_pause(PtyScreen& screen) {
+    screen.pump(milliseconds(1000));
+    return !screen.ended();
+}
+
 int answer_key_prompt(PtyScreen& screen) {
-    screen.pump(milliseconds(400));
-    EXPECT_FALSE(screen.exited());
+    EXPECT_TRUE(wait_out_key_pause(screen)) << screen.screen_text();
     screen.send("x");
     return screen.wait_exit(milliseconds(10000));
 }

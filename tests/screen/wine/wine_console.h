@@ -25,8 +25,13 @@ PtyScreen::Options wine_console_options(const std::string& cwd = {}, std::string
 bool wait_for_raw_mode(PtyScreen& screen);
 
 // Waits out the pause before the key wait (keys typed during it are
-// dropped), checks the game still waits, presses a key and returns the exit
-// code.
+// dropped); true when the game still runs. Wine shows nothing of where the
+// game is (its sleep and its wait for a key are both a wait on Wine's
+// server), so this is the one timed wait: five times the pause.
+bool wait_out_key_pause(PtyScreen& screen);
+
+// Waits out the pause, checks the game still waits, presses a key and
+// returns the exit code.
 int answer_key_prompt(PtyScreen& screen);
 
 // Ends a game that waits for a line as a player would. A Wine process killed
