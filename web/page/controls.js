@@ -49,7 +49,7 @@ function setUpReaderMode(terminal) {
 
 // Full screen, with the keyboard lock where the browser has it, so that
 // Ctrl-T, Ctrl-N and Ctrl-W reach the game.
-function setUpFullScreen(fitFont) {
+function setUpFullScreen(terminal, fitFont) {
   const fullScreen = $('full-screen');
   if (!document.documentElement.requestFullscreen) fullScreen.hidden = true;
   fullScreen.addEventListener('click', async () => {
@@ -63,6 +63,8 @@ function setUpFullScreen(fitFont) {
     } catch (error) {
       $('notice').textContent = `Full screen was refused: ${error.message}`;
     }
+    // Only once the screen has changed: the switch itself may move the focus.
+    terminal.focus();
   });
   document.addEventListener('fullscreenchange', () => {
     fullScreen.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
@@ -70,8 +72,10 @@ function setUpFullScreen(fitFont) {
   });
 }
 
+// Every control gives the keys back to the terminal once used (full screen
+// above, once it has come).
 function giveKeysBackAfterControls(terminal) {
-  for (const id of ['mute', 'reader', 'full-screen', 'download']) {
+  for (const id of ['mute', 'reader', 'download']) {
     $(id).addEventListener('click', () => setTimeout(() => terminal.focus()));
   }
 }

@@ -27,7 +27,7 @@ function startPage() {
   setUpLeaveKey(terminal);
   setUpBell(terminal);
   setUpReaderMode(terminal);
-  setUpFullScreen(fitFont);
+  setUpFullScreen(terminal, fitFont);
   giveKeysBackAfterControls(terminal);
 
   const begin = (storage) => {
