@@ -31,6 +31,8 @@ struct SystemCalls {
     int (*tcgetattr)(int fd, termios* modes);
     int (*tcsetattr)(int fd, int when, const termios* modes);
     int (*tcflush)(int fd, int queue);
+    pid_t (*tcgetpgrp)(int fd);
+    pid_t (*getpgrp)();
     int (*poll)(pollfd* fds, nfds_t count, int timeout_ms);
     int (*pipe)(int fds[2]);
     int (*dup2)(int from, int to);
