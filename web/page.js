@@ -214,10 +214,13 @@
     const link = $('download');
     // The link always holds the file as it was last stored.
     const showFile = async () => {
-      const record = await storage.read(FILE);
+      const name = await storage.match(FILE);
+      const record = await storage.read(name);
       const old = link.href;
       if (record instanceof Uint8Array) {
         link.href = URL.createObjectURL(new Blob([record], { type: 'application/octet-stream' }));
+        link.download = name;
+        link.textContent = `Download ${name}`;
         link.hidden = false;
         $('no-file').hidden = true;
       } else {
@@ -227,7 +230,8 @@
       }
       if (old) URL.revokeObjectURL(old);
     };
-    storage.onChange((name) => { if (name === FILE) showFile(); });
+    // The file the game's name stands for may be held under another case.
+    storage.onChange(showFile);
     showFile();
     if (!storage.persistent) {
       $('notice').textContent = `The tickets are not kept across reloads: ${storage.why}, so the ticket file ` +
@@ -254,6 +258,7 @@
         discard: () => queue.discard(),
         columns: () => terminal.cols,
         rows: () => terminal.rows,
+        matchFile: (path) => storage.matchPath(path),
         takeFile: (path) => storage.take(module.FS, path),
         giveBackFile: (path, write) => storage.giveBack(module.FS, path, write),
         ending: (kind) => { endKind = END_KINDS[kind] || 'error'; },
