@@ -82,7 +82,8 @@ TEST(TmuxJobControl, AfterAStopAndFgTheGameGoesOnBelowTheShellsLines) {
         }
         ASSERT_GT(first_stop, 0) << s.text();
         EXPECT_EQ(s.row(first_stop - 1), ASK + " 55") << s.text();
-        EXPECT_EQ(s.row(last_stop + 1), "$ fg") << s.text();
+        // "$ fg", or "fg" where bash reported the stop after the prompt.
+        EXPECT_TRUE(s.row(last_stop + 1).ends_with("fg")) << s.text();
         EXPECT_GT(s.cursor_row(), last_stop + 1) << s.text();
         s.type("6");
         EXPECT_TRUE(s.wait_until([&] { return s.row(s.cursor_row()) == "556"; })) << s.text();
