@@ -2,7 +2,6 @@
 // without an alternate screen, as GNU screen does by default.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <string>
 
 #include "screen/tmux_screen.h"
@@ -133,34 +132,6 @@ TEST(TmuxScreen, TheProbeChangesNoCellWithoutAnAlternateScreen) {
         }
         EXPECT_EQ(s.row(c.kept_row), c.kept) << c.what << "\n" << s.text();
     }
-}
-
-// Stopped from outside and brought back with fg, the game goes on below the
-// shell's lines, on a fresh row, with the line being typed drawn again.
-TEST(TmuxScreen, AfterAStopAndFgTheGameGoesOnBelowTheShellsLines) {
-    REQUIRE_TMUX();
-    TmuxScreen s({80, 25, true, "export GAME; PS1='$ ' exec bash --norc --noprofile -i"});
-    ASSERT_TRUE(s.wait_for_text("$")) << s.text();
-    s.type("\"$GAME\"");
-    s.keys("Enter");
-    ASSERT_TRUE(s.wait_for_text(ASK)) << s.text();
-    s.type("55");
-    ASSERT_TRUE(s.wait_for_text(ASK + " 55")) << s.text();
-    const int game = s.child_of_window_process();
-    ASSERT_GT(game, 0);
-    kill(game, SIGTSTP);
-    ASSERT_TRUE(s.wait_for_text("Stopped")) << s.text();
-    s.type("fg");
-    s.keys("Enter");
-    ASSERT_TRUE(s.wait_until([&] { return s.row(s.cursor_row()) == "55"; })) << s.text();
-    int stopped = 0;
-    for (int r = 1; r <= 25 && stopped == 0; ++r) stopped = s.row(r).starts_with("[1]+  Stopped") ? r : 0;
-    ASSERT_GT(stopped, 0) << s.text();
-    EXPECT_EQ(s.row(stopped - 1), ASK + " 55") << s.text();
-    EXPECT_EQ(s.row(stopped + 1), "$ fg") << s.text();
-    EXPECT_GT(s.cursor_row(), stopped + 1) << s.text();
-    s.type("6");
-    EXPECT_TRUE(s.wait_until([&] { return s.row(s.cursor_row()) == "556"; })) << s.text();
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ function gameRuns(terminal, storage, fitFont) {
       discard: () => queue.discard(),
       columns: () => terminal.cols,
       rows: () => terminal.rows,
+      matchFile: (path) => storage.matchPath(path),
       takeFile: (path) => storage.take(module.FS, path),
       giveBackFile: (path, write) => storage.giveBack(module.FS, path, write),
       ending: (kind) => { endKind = END_NAMES.get(kind) || 'error'; },

@@ -28,6 +28,14 @@ using testing::wait_for_raw_mode;
 
 const char* const ASK = "enter amount of tickets?";
 
+// A clock under which the round of the whole balance wins nothing.
+PtyScreen::Options losing(PtyScreen::Options o) {
+    o.preload = ZARVELL_CLOCK_SHIM;
+    o.env.push_back("ZARVELL_TEST_CLOCK=15:00:00.00+3");
+    for (const std::string& entry : testing::wine_clock_env(ZARVELL_CLOCK_SHIM)) o.env.push_back(entry);
+    return o;
+}
+
 class WineConsole : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -72,13 +80,6 @@ TEST_F(WineConsole, TypingShowsOnTheConsoleWhileTheDialogueGoesToAFile) {
 // over waits for a key too. Started from the command prompt, which stays on
 // the console, it ends at once.
 TEST_F(WineConsole, GameOverWaitsForAKeyOnlyInAWindowOfItsOwn) {
-    // A clock under which the round of the whole balance wins nothing.
-    const auto losing = [](PtyScreen::Options o) {
-        o.preload = ZARVELL_CLOCK_SHIM;
-        o.env.push_back("ZARVELL_TEST_CLOCK=15:00:00.00+3");
-        for (const std::string& entry : testing::wine_clock_env(ZARVELL_CLOCK_SHIM)) o.env.push_back(entry);
-        return o;
-    };
     PtyScreen alone(losing(options()));
     ASSERT_TRUE(testing::wine_game_started(alone, ASK));
     alone.send("5000\r");
@@ -96,6 +97,26 @@ TEST_F(WineConsole, GameOverWaitsForAKeyOnlyInAWindowOfItsOwn) {
     EXPECT_EQ(from_prompt.wait_exit(milliseconds(10000)), 0) << from_prompt.screen_text();
     EXPECT_NE(from_prompt.screen_text().find("game over"), std::string::npos) << from_prompt.screen_text();
     EXPECT_EQ(from_prompt.screen_text().find(HIT_ANY_KEY), std::string::npos) << from_prompt.screen_text();
+}
+
+// The line that says what standard output lost holds the system's words,
+// which are in the user's language: on a German system "Datenträger voll"
+// (no room on the disk), in the ANSI code page where the console shows the
+// OEM one. It reaches the console as its characters.
+TEST_F(WineConsole, TheLostOutputLineShowsTheSystemsWordsAsTheyAre) {
+    const char* locales = std::getenv("ZARVELL_E2E_WINE_LOCALES");
+    if (locales == nullptr) GTEST_SKIP() << "ZARVELL_E2E_WINE_LOCALES does not name a folder with de_DE.UTF-8";
+    PtyScreen::Options o = losing(options());
+    // Wine takes the system's language from the locale, and the terminal's
+    // encoding from it only where the C library has that locale.
+    o.env.push_back("LANG=de_DE.UTF-8");
+    o.env.push_back("LOCPATH=" + std::string(locales));
+    o.shell_command += " > /dev/full";
+    PtyScreen screen(o);
+    ASSERT_TRUE(wait_for_raw_mode(screen)) << screen.screen_text();
+    screen.send("5000\r");
+    EXPECT_EQ(screen.wait_exit(milliseconds(10000)), 74) << screen.screen_text();
+    EXPECT_TRUE(screen.wait_for_text("bytes (Datentr\u00e4ger voll)")) << screen.screen_text();
 }
 
 // Wine's console does not follow a resized terminal: the check program
