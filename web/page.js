@@ -188,6 +188,8 @@
     } catch (error) {
       $('notice').textContent = `Full screen was refused: ${error.message}`;
     }
+    // Only once the screen has changed: the switch itself may move the focus.
+    terminal.focus();
   });
   document.addEventListener('fullscreenchange', () => {
     fullScreen.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
@@ -201,8 +203,9 @@
     event.returnValue = '';
   });
 
-  // Every control gives the keys back to the terminal once used.
-  for (const id of ['mute', 'reader', 'full-screen', 'download']) {
+  // Every control gives the keys back to the terminal once used (full
+  // screen above, once it has come).
+  for (const id of ['mute', 'reader', 'download']) {
     $(id).addEventListener('click', () => setTimeout(() => terminal.focus()));
   }
 

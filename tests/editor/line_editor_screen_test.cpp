@@ -37,6 +37,42 @@ TEST(LineEditorScreen, AtTheBottomTheTextAreaScrollsAndRowRIsUntouched) {
     EXPECT_AT(s.keyboard.seen.back().at, 4, 6);
 }
 
+// The window shrinks; the terminal keeps the rows around the cursor. The
+// typed line is drawn again from its first row still on the screen, broken
+// where it is, and typing goes on behind it. (The rows the terminal kept are
+// blanked here, so that only the line drawn again shows them.)
+TEST(LineEditorScreen, AfterAShrinkTheLineIsDrawnAgainFromItsFirstRowStillShown) {
+    const std::string typed = "abcdefghijklmnopqrstuvwxy";  // rows 1 to 3 behind the prompt "? "
+    const struct {
+        const char* what;
+        int rows;
+        platform::CellPosition cursor;  // where the terminal keeps it
+        std::vector<std::string> shown;
+        platform::CellPosition next;    // the cursor behind one more key
+    } cases[] = {
+        {"below the line's height: its first row is gone", 3, {2, 8}, {"ijklmnopqr", "stuvwxyx"}, {2, 9}},
+        {"the line still whole", 4, {3, 8}, {"  abcdefgh", "ijklmnopqr", "stuvwxyx"}, {3, 9}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session s = small_screen();
+        s.console.put_text("? ");
+        script(s.p.keyboard, {typed});
+        s.p.keyboard.screen_change();
+        script(s.p.keyboard, {"x", ENTER});
+        s.keyboard.before_read[static_cast<int>(typed.size())] = [&] {
+            EXPECT_AT(s.display.cursor(), 3, 8);
+            for (int r = 1; r <= c.rows; ++r) s.display.set_row(r, "");
+            s.display.change_screen({platform::ScreenChange::resized, c.cursor}, c.rows);
+        };
+        EXPECT_EQ(s.editor->edit_line(), typed + "x");
+        for (std::size_t i = 0; i < c.shown.size(); ++i) {
+            EXPECT_EQ(s.display.row_trimmed(static_cast<int>(i) + 1), c.shown[i]) << "row " << i + 1;
+        }
+        EXPECT_AT(s.keyboard.seen.back().at, c.next.row, c.next.column);
+    }
+}
+
 TEST(LineEditorScreen, BackspaceAndLeftCrossTheRowBoundary) {
     Session s = small_screen();
     EXPECT_EQ(s.edit({"abcdefghijk", BACKSPACE, BACKSPACE, ENTER}), "abcdefghi");

@@ -331,6 +331,61 @@ TEST(EditorScreen, TheFunctionKeyLineIsBackAfterAStopAndContinue) {
     EXPECT_EQ(e.screen.row(ROWS), "");
 }
 
+// A terminal that never answers cannot say where the shell left its cursor
+// after a stop: the game takes it to be on the bottom row, as a shell leaves
+// it, and types on there, not at the old column of a row the shell wrote.
+TEST(EditorScreen, OnATerminalThatNeverAnswersTypingGoesOnBelowTheShellAfterAStop) {
+    PtyScreen::Options options;
+    options.answers = false;
+    Editor e(options);
+    ASSERT_TRUE(e.ready());
+    ASSERT_TRUE(e.type("ab"));
+    const int row = e.screen.cursor_row();
+    ASSERT_EQ(e.line(row), "ab");
+    kill(e.screen.pid(), SIGTSTP);
+    ASSERT_TRUE(e.screen.wait_until([&] { return e.screen.stopped(); }));
+    e.screen.take_written();
+    const std::string shell = "\r\n[1]+  Stopped                 zarvell\r\n$ fg\r\nzarvell\r\n";
+    e.screen.write_as_another_program(shell);
+    ASSERT_EQ(e.screen.row(ROWS - 1), "zarvell") << e.screen.screen_text();
+    kill(e.screen.pid(), SIGCONT);
+    ASSERT_TRUE(e.press("c"));
+    // The typed line goes on from the start of the row below the shell's.
+    const std::vector<std::string> below = {ASK + " ab", "[1]+  Stopped                 zarvell", "$ fg", "zarvell",
+                                            "abc"};
+    for (std::size_t i = 0; i < below.size(); ++i) {
+        const int r = ROWS - static_cast<int>(below.size()) + static_cast<int>(i);
+        EXPECT_EQ(e.screen.row(r), below[i]) << "row " << r << "\n" << e.screen.screen_text();
+    }
+    EXPECT_CURSOR(e, ROWS - 1, 4);
+}
+
+// On a slow link the answers to where the cursor stands after each of two
+// resizes come once the game has given up on both, in one read: neither
+// reaches the editor as a key, which would ring the bell or be typed.
+TEST(EditorScreen, OverdueAnswersArrivingTogetherAreNoKeys) {
+    Editor e;
+    ASSERT_TRUE(e.ready());
+    ASSERT_TRUE(e.type("ab"));
+    e.screen.hold_answers();
+    for (const int rows : {ROWS + 2, ROWS + 4}) {
+        const std::size_t before = e.screen.raw_output().size();
+        e.screen.resize(WIDTH, rows);
+        // Asked, given up on, and the game waits for a key again.
+        ASSERT_TRUE(e.screen.wait_until([&] {
+            return e.screen.raw_output().find("\x1b[6n", before) != std::string::npos && e.screen.waiting_for_input();
+        })) << rows << " rows";
+    }
+    const long before = e.screen.bytes_read();
+    const std::size_t answers = e.screen.release_answers();
+    ASSERT_GT(answers, 0u);
+    ASSERT_TRUE(e.screen.wait_until_read(before, answers));
+    ASSERT_TRUE(e.press("c"));
+    EXPECT_EQ(e.screen.bells(), 0);
+    EXPECT_EQ(e.line(), "abc");
+    EXPECT_CURSOR(e, 3, LINE_COLUMN + 3);
+}
+
 TEST(EditorScreen, FunctionKeysAreSilentAndKeysWithoutAnActionRingTheBell) {
     const struct {
         const char* what;

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "support/run_binary.h"
 #include "support/temp_files.h"
@@ -48,15 +49,23 @@ const VTermScreenCallbacks callbacks = screen_callbacks();
 void PtyScreen::on_output(const char* s, std::size_t len, void* user) {
     // The emulator's answers (a cursor position report, say) go back to the game.
     auto* self = static_cast<PtyScreen*>(user);
-    std::size_t done = 0;
-    while (done < len) {
-        const ssize_t n = write(self->master_, s + done, len - done);
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
+    if (!self->answers_) return;
+    if (self->holding_) {
+        self->held_.append(s, len);
+        return;
     }
+    self->send(std::string(s, len));
 }
 
-PtyScreen::PtyScreen(const Options& options) : rows_(options.rows), columns_(options.columns) {
+std::size_t PtyScreen::release_answers() {
+    holding_ = false;
+    const std::string held = std::exchange(held_, {});
+    send(held);
+    return held.size();
+}
+
+PtyScreen::PtyScreen(const Options& options)
+    : answers_(options.answers), rows_(options.rows), columns_(options.columns) {
     vt_ = vterm_new(rows_, columns_);
     vterm_set_utf8(vt_, options.utf8 ? 1 : 0);
     screen_ = vterm_obtain_screen(vt_);
@@ -197,14 +206,28 @@ bool PtyScreen::wait_until_read(long before, std::size_t count, std::chrono::mil
     const long wanted = before + static_cast<long>(count);
     if (!wait_until([&] { return bytes_read() >= wanted && waiting_for_input(); }, timeout)) return false;
     // All it wrote before it began to wait is there to be read now.
+    take_written();
+    return true;
+}
+
+void PtyScreen::take_written() {
     for (;;) {
         pollfd p{master_, POLLIN, 0};
-        if (poll(&p, 1, 0) <= 0) return true;
+        if (poll(&p, 1, 0) <= 0) return;
         char buf[4096];
         const ssize_t n = read(master_, buf, sizeof buf);
-        if (n <= 0) return true;
+        if (n <= 0) return;
         feed(buf, static_cast<std::size_t>(n));
     }
+}
+
+bool PtyScreen::stopped() const {
+    // The state follows the name, which is in parentheses and may hold any.
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+    std::string stat;
+    std::getline(in, stat);
+    const std::size_t name_end = stat.rfind(')');
+    return name_end != std::string::npos && name_end + 2 < stat.size() && stat[name_end + 2] == 'T';
 }
 
 int PtyScreen::wait_exit(std::chrono::milliseconds timeout) { return wait_end(timeout, true); }

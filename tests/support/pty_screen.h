@@ -30,6 +30,9 @@ public:
         std::string program;
         // Whether the emulator takes its input as UTF-8.
         bool utf8 = true;
+        // Whether the terminal answers the program's questions (where its
+        // cursor stands, what it is); one that does not never answers.
+        bool answers = true;
     };
 
     explicit PtyScreen(const Options& options);
@@ -39,6 +42,13 @@ public:
     PtyScreen& operator=(const PtyScreen&) = delete;
 
     void send(const std::string& bytes);
+    // Bytes another program writes to the terminal meanwhile (a shell while
+    // the game is stopped), as the emulator shows them.
+    void write_as_another_program(const std::string& bytes) { feed(bytes.data(), bytes.size()); }
+    // From now on the terminal's answers are held back, as on a slow link,
+    // until they are released, all in one write: the count of bytes.
+    void hold_answers() { holding_ = true; }
+    std::size_t release_answers();
     // Resizes the emulator and the terminal, which signals the program.
     void resize(int columns, int rows);
     // Reads output for a while, feeding it to the emulator.
@@ -60,6 +70,10 @@ public:
     // waits for input again, then takes in all it wrote meanwhile.
     bool wait_until_read(long before, std::size_t count,
                          std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+    // Takes in all the process has written so far, without waiting.
+    void take_written();
+    // The process is stopped (by SIGSTOP or a stop of job control).
+    bool stopped() const;
     // Waits for the process to end; its exit code, or -1 on a signal or timeout.
     int wait_exit(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
     // The same while nothing of its output is read, as from a terminal whose
@@ -101,6 +115,9 @@ private:
     int cursor_shape_ = 1;
     int bells_ = 0;
     std::string raw_;
+    bool answers_ = true;
+    bool holding_ = false;
+    std::string held_;
     int rows_;
     int columns_;
 public:

@@ -184,15 +184,17 @@ inEveryEngine((here) => {
     await tab.click('#full-screen');
     const state = await until(tab, (s) => s.full || s.notice, 'full screen neither came nor was refused', () => ({
       full: Boolean(document.fullscreenElement), notice: document.getElementById('notice').textContent,
-      lock: Boolean(navigator.keyboard), locks: window.keyboardLocks,
     }));
     if (!state.full) {
       t.skip(`${name} refuses full screen here: ${state.notice}`);
       return;
     }
-    assert.equal(state.locks, state.lock ? 1 : 0);
-    if (!state.lock) t.diagnostic(`${name} has no keyboard lock`);
-    assert.equal(await tab.evaluate(focusedElement), 'terminal');
+    // The page takes the lock, then gives the keys back, once full screen
+    // has come.
+    await until(tab, (f) => f === 'terminal', 'full screen does not give the keys back', focusedElement);
+    const lock = await tab.evaluate(() => ({ has: Boolean(navigator.keyboard), taken: window.keyboardLocks }));
+    assert.equal(lock.taken, lock.has ? 1 : 0);
+    if (!lock.has) t.diagnostic(`${name} has no keyboard lock`);
   }, [[countBellAndLock]]));
 
   test('leaving the page asks first while a game is being played, and not after its end', game('', async (tab) => {

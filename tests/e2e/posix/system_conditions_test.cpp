@@ -151,6 +151,40 @@ TEST(SystemConditions, DeviceFaultOnEveryStandardOutputWriteEndsTheGameAtOnce) {
     EXPECT_NE(said.find(" bytes (Input/output error)\n"), std::string::npos) << said;
 }
 
+// Standard output a file under a size limit (`ulimit -f`): the write that
+// reaches the limit is cut short, and only the bytes not written are lost.
+// The limits fall inside the report's write (the prompt's writes before it
+// are short), and above the end's line on standard error, a file under the
+// same limit.
+TEST(SystemConditions, AFileSizeLimitOnStandardOutputLosesOnlyWhatWasNotWritten) {
+    RunOptions whole = losing_clock();
+    whole.cwd = testing::make_temp_dir();
+    whole.stdout_path = whole.cwd + "/out";
+    const auto uncut = run_binary("", whole);
+    ASSERT_FALSE(uncut.timed_out);
+    ASSERT_EQ(reported_error(read_file(whole.stdout_path)), "Input past end of file");
+    const std::string all = read_file(whole.stdout_path);
+    for (const rlim_t most : {72, 90, 110}) {
+        SCOPED_TRACE("limit " + std::to_string(most));
+        ASSERT_LT(most, all.size());
+        RunOptions options = losing_clock();
+        options.cwd = testing::make_temp_dir();
+        options.stdout_path = options.cwd + "/out";
+        options.stderr_path = options.cwd + "/said";
+        options.child_setup = [most] {
+            std::signal(SIGXFSZ, SIG_DFL);
+            limit(RLIMIT_FSIZE, most);
+        };
+        const auto r = run_binary("", options);
+        ASSERT_FALSE(r.timed_out);
+        EXPECT_EQ(r.signal, 0);
+        EXPECT_EQ(r.exit_code, 255);
+        EXPECT_EQ(read_file(options.stdout_path), all.substr(0, most));
+        EXPECT_EQ(read_file(options.stderr_path), "zarvell: standard output lost " + std::to_string(all.size() - most) +
+                                                      " of " + std::to_string(all.size()) + " bytes (File too large)\n");
+    }
+}
+
 // Set non-blocking by whoever holds the other end, a small pipe fills long
 // before its reader comes: every line must arrive all the same.
 TEST(SystemConditions, NonBlockingStandardOutputLosesNothing) {

@@ -312,6 +312,18 @@ TEST(TerminalOverTransport, KeysTypedBeforeAnAnswerStayAndALateAnswerNeverBecome
     // Only the one answer given up on is dropped: a key of the same shape
     // after it (Ctrl-F3) is a key.
     EXPECT_EQ(late.keyboard.read_key().key, (Key{0, 0x60}));
+
+    // Questions given up on one after the other (the probe's, a resize's)
+    // whose answers then come in one read: every one of them is dropped.
+    Terminal overdue;
+    overdue.device.script = {{InputWait::bytes, "\x1b[3;5R"}, {InputWait::closed, ""}};
+    EXPECT_EQ(overdue.display.start_cursor().row, 3);
+    EXPECT_FALSE(overdue.utf8());
+    ++overdue.device.resize_count;
+    overdue.device.script = {{InputWait::closed, ""}};
+    overdue.display.take_screen_change();
+    overdue.device.script = {{InputWait::bytes, "\x1b[3;6R\x1b[5;5Rx"}};
+    EXPECT_EQ(overdue.keys(), "x");
 }
 
 // An answer that had begun to arrive when its wait ended: its rest is
