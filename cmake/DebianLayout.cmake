@@ -38,6 +38,14 @@ if(CPACK_GENERATOR STREQUAL "DEB")
     endif()
   endif()
 
+  # What the compilers note of themselves is no use to a player, and Debian's
+  # own packaging strips it too.
+  execute_process(COMMAND "${CPACK_ZARVELL_OBJCOPY}" --remove-section=.comment "${usr}/games/zarvell"
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${CPACK_ZARVELL_OBJCOPY} --remove-section=.comment failed: ${status}")
+  endif()
+
   zarvell_gzip("${usr}/${CPACK_ZARVELL_MANPAGE}")
   zarvell_gzip("${doc}/README.md")
 

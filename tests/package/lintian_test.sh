@@ -21,7 +21,7 @@ for deb in "$@"; do
   if grep '^E: ' "$work/tags.txt" >&2; then fail "$name: lintian errors"; fi
   if grep '^W: ' "$work/tags.txt" | grep -v ' initial-upload-closes-no-bugs ' >&2; then fail "$name: lintian warnings"; fi
   if grep '^[EWIPX]: .* hardening-' "$work/tags.txt" >&2; then fail "$name: a hardening tag"; fi
-  overridden=$(sed -n 's/^O: [^ ]* \([^ ]*\).*/\1/p' "$work/tags.txt" | sort -u | tr '\n' ' ')
+  overridden=$(sed -n 's/^O: [^ ]* \([^ ]*\).*/\1/p' "$work/tags.txt" | sort -u | tr '\n' ' ' | sed 's/ $//')
   echo "$name: lintian --pedantic clean${overridden:+ (overridden: $overridden)}"
 done
 [ "$failures" -eq 0 ]
