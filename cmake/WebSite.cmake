@@ -20,7 +20,29 @@ target_link_options(zarvell PRIVATE
   --js-library ${web_dir}/code_site.js)
 set_property(TARGET zarvell APPEND PROPERTY LINK_DEPENDS ${web_dir}/code_site.js)
 
-set(page_names index.html page.js storage.js page.css manifest.webmanifest icon.svg)
+# The page's script, page.js, from its parts: the contract's numbers (written
+# from src/platform/web/page_contract.h), the storage, then the page.
+set(contract_header ${web_dir}/page_contract.h)
+set(contract_script ${CMAKE_CURRENT_BINARY_DIR}/page_contract.js)
+add_custom_command(OUTPUT ${contract_script}
+  COMMAND ${CMAKE_COMMAND} -DHEADER=${contract_header} -DSCRIPT=${contract_script}
+          -P ${PROJECT_SOURCE_DIR}/cmake/PageContract.cmake
+  DEPENDS ${contract_header} ${PROJECT_SOURCE_DIR}/cmake/PageContract.cmake
+  COMMENT "The page's contract from page_contract.h")
+set(storage_parts records old_database locks folder)
+set(page_parts failure settings font_fit input_queue bell controls file_link ends run main)
+list(TRANSFORM storage_parts REPLACE "(.+)" "${PROJECT_SOURCE_DIR}/web/storage/\\1.js")
+list(TRANSFORM page_parts REPLACE "(.+)" "${PROJECT_SOURCE_DIR}/web/page/\\1.js")
+set(script_parts ${contract_script} ${storage_parts} ${page_parts})
+list(JOIN script_parts "," script_list)
+add_custom_command(OUTPUT ${site_dir}/page.js
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${site_dir}
+  COMMAND ${CMAKE_COMMAND} -DOUT=${site_dir}/page.js -DPARTS=${script_list}
+          -P ${PROJECT_SOURCE_DIR}/cmake/PageScript.cmake
+  DEPENDS ${script_parts} ${PROJECT_SOURCE_DIR}/cmake/PageScript.cmake
+  COMMENT "The page's script from web/page/ and web/storage/")
+
+set(page_names index.html page.css manifest.webmanifest icon.svg)
 list(TRANSFORM page_names PREPEND ${PROJECT_SOURCE_DIR}/web/ OUTPUT_VARIABLE page_files)
 set(xterm_dir ${PROJECT_SOURCE_DIR}/node_modules/@xterm/xterm)
 if(NOT EXISTS ${xterm_dir}/lib/xterm.js)
@@ -30,12 +52,12 @@ set(xterm_files ${xterm_dir}/lib/xterm.js ${xterm_dir}/css/xterm.css)
 add_custom_target(zarvell_site ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${site_dir}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page_files} ${xterm_files} ${site_dir}
-  DEPENDS ${page_files} ${xterm_files}
+  DEPENDS ${page_files} ${xterm_files} ${site_dir}/page.js
   COMMENT "The page and the terminal emulator into site/")
 
 # The service worker, with the version of everything it caches; after the
 # game and the page are in site/.
-set(cached_names ${page_names} xterm.js xterm.css zarvell.js zarvell.wasm)
+set(cached_names ${page_names} page.js xterm.js xterm.css zarvell.js zarvell.wasm)
 list(JOIN cached_names "," cached_list)
 add_custom_target(zarvell_worker ALL
   COMMAND ${CMAKE_COMMAND} -DSITE=${site_dir} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/service_worker.js

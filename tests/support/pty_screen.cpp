@@ -16,6 +16,7 @@
 #include <thread>
 #include <utility>
 
+#include "support/default_signals.h"
 #include "support/run_binary.h"
 #include "support/temp_files.h"
 
@@ -86,8 +87,7 @@ PtyScreen::PtyScreen(const Options& options)
         if (chdir(cwd.c_str()) != 0) _exit(120);
         for (const std::string& e : options.env) putenv(const_cast<char*>(e.c_str()));
         if (!options.preload.empty()) setenv(preload_variable(), options.preload.c_str(), 1);
-        signal(SIGINT, SIG_DFL);
-        signal(SIGPIPE, SIG_DFL);
+        give_signals_their_defaults();
         if (!options.shell_command.empty()) {
             // The launcher starts the program it is told in its environment,
             // so that "$GAME" stays one word.

@@ -1,10 +1,11 @@
 // zarvell.exe on a console that is resized under it, run in a pseudo-terminal
 // under Wine by tests/screen/wine/wine_console_test.cpp: Wine's console does
 // not follow a resized terminal, so this program, on the same console,
-// starts the game, types to it with key events, makes the console taller and
-// then shorter, and reads the cells: the key line goes to the new bottom row
-// and the text goes on in the text area, whose width stays. Prints each
-// failed check and exits with their count.
+// starts the game, types to it with key events, makes the console taller,
+// then shorter, then moves its window down and right in a larger buffer, and
+// reads the cells: the key line goes to the window's bottom row and the text
+// goes on in the text area, whose width stays. Prints each failed check and
+// exits with their count.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -35,10 +36,12 @@ std::wstring row(int r) {
     return text;
 }
 
-// Waits up to five seconds for row r to start with the text.
-bool row_shows(int r, const std::wstring& start) {
+// Waits up to five seconds for row r to show the text from the column on
+// (0: its first).
+bool row_shows(int r, const std::wstring& start, std::size_t column = 0) {
     for (int i = 0; i < 100; ++i) {
-        if (row(r).rfind(start, 0) == 0) return true;
+        const std::wstring text = row(r);
+        if (text.size() >= column && text.compare(column, start.size(), start) == 0) return true;
         Sleep(50);
     }
     return false;
@@ -101,10 +104,29 @@ int main() {
     check(row_shows(19, L"enter amount of tickets?"), "the text scrolls above the new bottom row");
     check(row(20).rfind(L"1", 0) == 0, "the key line stays on the bottom row");
 
+    // The buffer grows while the window has moved down in it, its size the
+    // same: the game follows the window, not the rows it drew in before.
+    check(SetConsoleScreenBufferSize(out, COORD{columns, 40}) != 0, "the buffer is made taller");
+    const SMALL_RECT lower{0, 10, static_cast<SHORT>(columns - 1), 29};
+    check(SetConsoleWindowInfo(out, TRUE, &lower) != 0, "the window moves down in the buffer");
+    check(SetConsoleScreenBufferSize(out, COORD{columns, 50}) != 0, "the buffer grows under the moved window");
+    check(row_shows(30, L"1"), "the key line goes to the moved window's bottom row");
+    check(row(20).empty(), "the key line's old row is blank");
+    type(L"1\r");
+    check(row_shows(25, L"enter amount of tickets?"), "the game goes on in the moved window");
+    check(row(30).rfind(L"1", 0) == 0, "the key line stays on the moved window's bottom row");
+    // The same across: a wider buffer, the window moved right in it.
+    const auto wider = static_cast<SHORT>(columns + 10);
+    check(SetConsoleScreenBufferSize(out, COORD{wider, 50}) != 0, "the buffer is made wider");
+    const SMALL_RECT right{10, 10, static_cast<SHORT>(wider - 1), 29};
+    check(SetConsoleWindowInfo(out, TRUE, &right) != 0, "the window moves right in the buffer");
+    check(SetConsoleScreenBufferSize(out, COORD{wider, 51}) != 0, "the buffer grows under the window moved right");
+    check(row_shows(30, L"1       2", 10), "the key line starts at the moved window's left");
+
     type(L"\x03", LEFT_CTRL_PRESSED);
     bool asked = false;
     for (int i = 0; i < 100 && !asked; ++i) {
-        for (int r = 1; r <= 20 && !asked; ++r) asked = row(r) == L"Hit any key to return to system";
+        for (int r = 11; r <= 30 && !asked; ++r) asked = row(r).find(L"Hit any key to return to system") != std::wstring::npos;
         Sleep(50);
     }
     check(asked, "the break asks for a key");

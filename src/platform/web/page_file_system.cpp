@@ -2,8 +2,9 @@
 
 #include <emscripten.h>
 
-// 0: the file is the page's to open, 1: another tab holds it, 2: the storage
-// failed to read it.
+#include "platform/web/page_contract.h"
+
+// A contract::TakeAnswer.
 EM_ASYNC_JS(int, page_take_file, (const char* path), {
     return await Module.zarvellPage.takeFile(UTF8ToString(path));
 });
@@ -17,14 +18,14 @@ namespace zarvell::platform::web {
 
 namespace {
 
-constexpr int HELD_ELSEWHERE = 1;
-
 Reason take(const std::string& path) {
-    switch (page_take_file(path.c_str())) {
-        case 0: return Reason::ok;
-        case HELD_ELSEWHERE: return Reason::sharing_violation;
-        default: return Reason::device_fault;
+    switch (static_cast<contract::TakeAnswer>(page_take_file(path.c_str()))) {
+        case contract::TakeAnswer::taken: return Reason::ok;
+        case contract::TakeAnswer::held_elsewhere: return Reason::sharing_violation;
+        case contract::TakeAnswer::failed: break;
     }
+    // Failed, or an answer this build does not know: the medium failed.
+    return Reason::device_fault;
 }
 
 // Storage that cannot be written is a medium fault of the request.

@@ -1,0 +1,12 @@
+// The ways a run ends, in words below the terminal, with Play again.
+const END_WORDS = { over: 'Game over.', break: 'Stopped with Ctrl-C.', error: 'Stopped by an error.' };
+// The page's name of each end the game tells (PAGE_CONTRACT.EndKind).
+const END_NAMES = new Map([[PAGE_CONTRACT.EndKind.normal, 'over'], [PAGE_CONTRACT.EndKind.on_break, 'break'],
+                           [PAGE_CONTRACT.EndKind.on_error, 'error']]);
+
+function showEnd(end, code, fitFont) {
+  $('end-words').textContent = `${END_WORDS[end]} (exit code ${code})`;
+  $('ended').hidden = false;
+  fitFont();
+  $('again').focus();
+}

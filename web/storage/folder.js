@@ -1,0 +1,116 @@
+// The game's folder kept in the browser (records.js). A run's own file
+// system is in memory; an open of a file of the folder first takes the
+// file's lock (locks.js) and reads the record afresh into it, a close writes
+// it back and lets the lock go. So two tabs share one folder as two programs
+// share a disk: the second open while the first is held is refused, and
+// neither writes over what the other stored.
+const ZarvellStorage = (() => {
+  const FOLDER_RECORD = 'folder';
+  const { taken: TAKEN, held_elsewhere: HELD_ELSEWHERE, failed: FAILED } = PAGE_CONTRACT.TakeAnswer;
+
+  function kindOf(fs, path) {
+    try {
+      const { mode } = fs.stat(path);
+      return fs.isDir(mode) ? FOLDER_RECORD : 'file';
+    } catch {
+      return null;
+    }
+  }
+
+  // Makes the run's file at `path` what the record says.
+  function applyRecord(fs, path, record) {
+    const kind = kindOf(fs, path);
+    if (record instanceof Uint8Array) {
+      if (kind === FOLDER_RECORD) fs.rmdir(path);
+      fs.writeFile(path, record);
+    } else if (record === FOLDER_RECORD) {
+      if (kind === 'file') fs.unlink(path);
+      if (kind !== FOLDER_RECORD) fs.mkdir(path);
+    } else if (kind === 'file') {
+      fs.unlink(path);
+    }
+  }
+
+  function recordOf(fs, path) {
+    const kind = kindOf(fs, path);
+    if (kind === 'file') return fs.readFile(path);
+    return kind === FOLDER_RECORD ? FOLDER_RECORD : undefined;
+  }
+
+  // The storage of a page whose run keeps its folder at `folder`.
+  async function open(folder) {
+    const base = PAGE_BASE;
+    const { db, why } = await openDatabase();
+    const store = db ? databaseStore(db) : memoryStore();
+    if (db) await Promise.race([moveOldFiles(store, folder).catch(() => {}), new Promise((r) => setTimeout(r, OPEN_TIME))]);
+    const keyOf = (path) => (path.startsWith(`${folder}/`) ? base + path.slice(folder.length + 1) : null);
+    const changed = new Set();
+    const channel = self.BroadcastChannel ? new BroadcastChannel(`zarvell ${base}`) : null;
+    const tellChanged = (name) => changed.forEach((listen) => listen(name));
+    if (channel) channel.onmessage = (event) => tellChanged(event.data);
+
+    // Writes back the file at the key and tells who listens; true when stored.
+    const keep = async (fs, key, path) => {
+      if (!(await store.put(key, recordOf(fs, path))).ok) return false;
+      const name = key.slice(base.length);
+      tellChanged(name);
+      if (channel) channel.postMessage(name);
+      return true;
+    };
+
+    return {
+      persistent: store.persistent,
+      why,
+      base,
+      // The record of a file of the folder, by its name.
+      read: async (name) => {
+        const got = await store.get(base + name);
+        return got.ok ? got.value : undefined;
+      },
+      write: (name, record) => store.put(base + name, record),
+      // Called with the name of a file of the folder after it was stored,
+      // here or in another tab.
+      onChange: (listen) => changed.add(listen),
+      lockName: (name) => `zarvell ${base}${name}`,
+
+      // Before an open of `path` by the run whose file system is fs: a
+      // PAGE_CONTRACT.TakeAnswer.
+      take: async (fs, path) => {
+        const key = keyOf(path);
+        if (key === null) return TAKEN;
+        const first = !held.has(key);
+        if (!await lock(key, path)) return HELD_ELSEWHERE;
+        // A file this page has open already is as the run left it.
+        if (!first) return TAKEN;
+        const got = await store.get(key);
+        try {
+          if (got.ok) applyRecord(fs, path, got.value);
+        } catch (error) {
+          got.ok = false;
+        }
+        if (got.ok) return TAKEN;
+        await unlock(key);
+        return FAILED;
+      },
+      // After the close of `path` (or an open that failed): writes it back
+      // when asked, and lets the lock go. False when the write failed.
+      giveBack: async (fs, path, write) => {
+        const key = keyOf(path);
+        if (key === null) return true;
+        const ok = !write || await keep(fs, key, path);
+        await unlock(key);
+        return ok;
+      },
+      // At the end of a run: what it left open is written back as a disk
+      // would hold it, and every lock goes.
+      finish: async (fs) => {
+        for (const [key, { path }] of [...held]) {
+          await keep(fs, key, path);
+          await unlock(key, true);
+        }
+      },
+    };
+  }
+
+  return { open };
+})();
