@@ -37,6 +37,14 @@ if(NOT zarvell_newest MATCHES "^zarvell ${zarvell_version_pattern} \\(([0-9][0-9
 endif()
 set(ZARVELL_RELEASE_DATE ${CMAKE_MATCH_1})
 
+# Writes the text as it is (no variables replaced), touching the file only
+# when it changes, so that nothing is rebuilt or reinstalled for nothing.
+function(zarvell_write_text path text)
+  file(WRITE "${path}.new" "${text}")
+  file(COPY_FILE "${path}.new" "${path}" ONLY_IF_DIFFERENT)
+  file(REMOVE "${path}.new")
+endfunction()
+
 # The manual page with the version and its date in its footer, and the
 # contact of this build in BUGS.
 file(READ ${PROJECT_SOURCE_DIR}/doc/zarvell.6 zarvell_page)
@@ -44,7 +52,7 @@ string(REGEX REPLACE "^\\.TH [^\n]*" ".TH ZARVELL 6 ${ZARVELL_RELEASE_DATE} \"za
        zarvell_page "${zarvell_page}")
 string(REPLACE ".MT dev@zarvell.invalid\nThe zarvell developers\n"
        ".MT ${ZARVELL_CONTACT_ADDRESS}\n${ZARVELL_CONTACT_NAME}\n" zarvell_page "${zarvell_page}")
-file(CONFIGURE OUTPUT ${zarvell_installed}/zarvell.6 CONTENT "${zarvell_page}" @ONLY)
+zarvell_write_text(${zarvell_installed}/zarvell.6 "${zarvell_page}")
 
 # The player's part of the README: its opening and "## Playing" with its
 # subsections; the build, the tests and the other platforms are not a
@@ -65,7 +73,7 @@ if(zarvell_after_playing GREATER_EQUAL 0)
 endif()
 string(REGEX REPLACE "\n+$" "" zarvell_rest "${zarvell_rest}")
 string(APPEND zarvell_player_readme "\n\n${zarvell_rest}\n")
-file(CONFIGURE OUTPUT ${zarvell_installed}/README.md CONTENT "${zarvell_player_readme}")
+zarvell_write_text(${zarvell_installed}/README.md "${zarvell_player_readme}")
 
 configure_file(${zarvell_desktop_dir}/${zarvell_id}.metainfo.xml.in ${zarvell_installed}/${zarvell_id}.metainfo.xml
                @ONLY)
