@@ -1,0 +1,35 @@
+# Shared by the planted-fault scripts of this folder:
+# run_planted_check(<what> <expected fault> <arguments of the check>...) runs
+# ${CHECK} with the arguments and adds to `failures` where it missed the
+# expected fault (or, with none expected, where it refused a sound case);
+# report_planted_failures(<summary>) fails with them.
+function(run_planted_check what expected)
+  execute_process(COMMAND ${CMAKE_COMMAND} ${ARGN} -DLAYERS=${LAYERS} -P ${CHECK}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  set(failure "")
+  if(expected STREQUAL "")
+    if(NOT result EQUAL 0)
+      set(failure "${what} should pass:\n${output}")
+    endif()
+  elseif(result EQUAL 0)
+    set(failure "${what} passed; expected: ${expected}")
+  else()
+    string(FIND "${output}" "${expected}" at)
+    if(at EQUAL -1)
+      set(failure "${what}: expected \"${expected}\", got:\n${output}")
+    endif()
+  endif()
+  if(NOT failure STREQUAL "")
+    list(APPEND failures "${failure}")
+    set(failures "${failures}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(report_planted_failures summary)
+  if(failures)
+    foreach(failure IN LISTS failures)
+      message(NOTICE "${failure}")
+    endforeach()
+    message(FATAL_ERROR "${summary}")
+  endif()
+endfunction()
