@@ -1,10 +1,10 @@
-# Shared by the planted-fault scripts of this folder:
+# Shared by the planted-fault scripts of the tests (tests/layers, tests/doc):
 # run_planted_check(<what> <expected fault> <arguments of the check>...) runs
-# ${CHECK} with the arguments and adds to `failures` where it missed the
+# ${CHECK} with the arguments (-D...) and adds to `failures` where it missed the
 # expected fault (or, with none expected, where it refused a sound case);
 # report_planted_failures(<summary>) fails with them.
 function(run_planted_check what expected)
-  execute_process(COMMAND ${CMAKE_COMMAND} ${ARGN} -DLAYERS=${LAYERS} -P ${CHECK}
+  execute_process(COMMAND ${CMAKE_COMMAND} ${ARGN} -P ${CHECK}
                   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   set(failure "")
   if(expected STREQUAL "")

@@ -50,7 +50,7 @@ foreach(case IN LISTS cases)
   if(include MATCHES "^\"(.+/.+)\"$")
     file(WRITE ${tree}/${CMAKE_MATCH_1} "")
   endif()
-  run_planted_check("${file} including ${include}" "${expected}" -DSOURCE_DIR=${tree})
+  run_planted_check("${file} including ${include}" "${expected}" -DSOURCE_DIR=${tree} -DLAYERS=${LAYERS})
 endforeach()
 
 report_planted_failures("The check of the layers missed a planted fault or refused a sound include")

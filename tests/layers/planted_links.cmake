@@ -54,7 +54,7 @@ foreach(case IN LISTS cases)
   set(file ${WORK_DIR}/case_${index}.dot)
   math(EXPR index "${index} + 1")
   file(WRITE ${file} "${graph}")
-  run_planted_check("links ${change}" "${expected}" -DGRAPH=${file})
+  run_planted_check("links ${change}" "${expected}" -DGRAPH=${file} -DLAYERS=${LAYERS})
 endforeach()
 
 report_planted_failures("The check of the links missed a planted fault or refused a sound graph")
