@@ -33,6 +33,7 @@ function databaseStore(db) {
     persistent: true,
     get: (key) => transact(db, 'readonly', (s) => s.get(key)),
     put: (key, value) => transact(db, 'readwrite', (s) => (value === undefined ? s.delete(key) : s.put(value, key))),
+    keys: () => transact(db, 'readonly', (s) => s.getAllKeys()),
   };
 }
 
@@ -46,6 +47,7 @@ function memoryStore() {
       else records.set(key, value);
       return { ok: true };
     },
+    keys: async () => ({ ok: true, value: [...records.keys()] }),
   };
 }
 

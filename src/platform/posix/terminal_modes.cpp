@@ -85,11 +85,25 @@ void write_text(int fd, std::string_view bytes) {
     write_all(fd, bytes_of(bytes));
 }
 
-// TCSANOW: what was typed stays to be read.
+// Async-signal-safe. The terminal is the controlling one and the shell has
+// put another job in its foreground: the game is a stopped or background
+// job. Its modes are then the shell's, and setting them would stop the game
+// again (SIGTTOU) instead of letting a signal end it. Any other descriptor,
+// a terminal that is gone included, is the program's own.
+bool someone_elses(int fd) {
+    if (fd < 0) return false;
+    const pid_t foreground = system_calls().tcgetpgrp(fd);
+    return foreground > 0 && foreground != system_calls().getpgrp();
+}
+
+// TCSANOW: what was typed stays to be read. Raw mode is asked for even in
+// the background, so that a continue there (bg) stops the game again, as
+// the terminal does, until fg; the modes as found are given back only to a
+// terminal that is still the program's.
 void apply(bool raw) {
     for (int i = 0; i < signal_state.noted_count; ++i) {
         const NotedTerminal& t = signal_state.noted[i];
-        system_calls().tcsetattr(t.fd, TCSANOW, raw ? &t.raw : &t.original);
+        if (raw || !someone_elses(t.fd)) system_calls().tcsetattr(t.fd, TCSANOW, raw ? &t.raw : &t.original);
     }
 }
 
@@ -103,7 +117,9 @@ void write_cursor_state(SignalWrite& out) {
     if (signal_state.cursor_hidden) out.write(ecma48::HIDE_CURSOR);
 }
 
-bool display_to_give_back() { return signal_state.display_fd >= 0 && signal_state.display_used; }
+bool display_to_give_back() {
+    return signal_state.display_fd >= 0 && signal_state.display_used && !someone_elses(signal_state.display_fd);
+}
 
 // Async-signal-safe. The answers still to come are read and dropped, each
 // ending in the report's final byte, for a short while at most: a terminal
@@ -113,7 +129,7 @@ void drop_outstanding_answers() {
     const int fd = signal_state.answers_fd;
     int left = signal_state.answers_outstanding;
     signal_state.answers_outstanding = 0;
-    if (fd < 0 || left <= 0) return;
+    if (fd < 0 || left <= 0 || someone_elses(fd)) return;
     const std::int64_t end = monotonic_ms() + OUTSTANDING_ANSWER_WAIT_MS;
     for (std::int64_t now = monotonic_ms(); left > 0 && now < end; now = monotonic_ms()) {
         pollfd p{fd, POLLIN, 0};

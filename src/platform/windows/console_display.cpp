@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/code_page_437.h"
+#include "platform/windows/console_band.h"
 
 namespace zarvell::platform::windows {
 
@@ -55,12 +56,14 @@ ChangedScreen ConsoleDisplay::take_screen_change() {
     }
     const int rows = std::max(2, info.srWindow.Bottom - info.srWindow.Top + 1);
     const int columns = std::max(1, info.srWindow.Right - info.srWindow.Left + 1);
-    if (rows == rows_ && columns == columns_ && info.srWindow.Top == top_ && info.srWindow.Left == left_)
-        return {};
+    const auto top = static_cast<SHORT>(
+        screen_top_after_resize({top_, rows, info.dwSize.Y}, info.srWindow.Top, info.dwCursorPosition.Y));
+    if (rows == rows_ && columns == columns_ && top == top_ && info.srWindow.Left == left_) return {};
     // The key line's row, where the console kept it, is blanked unless it is
     // the new bottom row, on which the program draws the line again.
     const SHORT key_line = cell({key_line_, 1}).Y;
     take_window(info);
+    top_ = top;
     if (key_line_ != 0 && key_line >= 0 && key_line < info.dwSize.Y && key_line != top_ + rows_ - 1 &&
         !blank_row(key_line))
         failed();

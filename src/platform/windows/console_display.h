@@ -36,9 +36,11 @@ public:
     void flush() override {}
     Reason fault() override;
     bool screen_changed() override { return size_event_; }
-    // The window as it is now: its rows and columns, the cursor in it. The
-    // key line's row, left inside the window above its new bottom row, is
-    // blanked: the program draws it on the new bottom row.
+    // The window as it is now: its rows and columns, the cursor in it; a
+    // window scrolled back into the history keeps the game's screen on its
+    // own rows (console_band.h). The key line's row, left inside the screen
+    // above its new bottom row, is blanked: the program draws it on the new
+    // bottom row.
     ChangedScreen take_screen_change() override;
 
     // The console's input told of a change of its size.

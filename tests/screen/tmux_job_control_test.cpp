@@ -1,0 +1,94 @@
+// The game as a job of an interactive bash in tmux: stopped, continued in the
+// background, ended by the shell's kill.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "screen/tmux_screen.h"
+
+namespace zarvell::screen {
+namespace {
+
+const std::string ASK = "enter amount of tickets?";
+
+#define REQUIRE_TMUX() \
+    if (!TmuxScreen::available()) GTEST_SKIP() << "tmux is not installed"
+
+// bash reporting each job's end at once (set -b), not at the next prompt.
+const std::string BASH = "export GAME; PS1='$ ' exec bash --norc --noprofile -i";
+
+int rows_with(TmuxScreen& s, const std::string& text) {
+    int n = 0;
+    for (const std::string& row : s.rows()) n += row.find(text) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+bool shows(TmuxScreen& s, const std::string& text) { return rows_with(s, text) > 0; }
+
+// The game started with "55" typed and stopped from outside; then, if so
+// asked, continued in the background (bg) and stopped again by its
+// terminal: bash's second report of it.
+void start_and_stop(TmuxScreen& s, bool continued_in_background) {
+    ASSERT_TRUE(s.wait_for_text("$")) << s.text();
+    s.type("set -b; \"$GAME\"");
+    s.keys("Enter");
+    ASSERT_TRUE(s.wait_for_text(ASK)) << s.text();
+    s.type("55");
+    ASSERT_TRUE(s.wait_for_text(ASK + " 55")) << s.text();
+    const int game = s.child_of_window_process();
+    ASSERT_GT(game, 0);
+    kill(game, SIGTSTP);
+    ASSERT_TRUE(s.wait_for_text("Stopped")) << s.text();
+    if (!continued_in_background) return;
+    s.type("bg");
+    s.keys("Enter");
+    ASSERT_TRUE(s.wait_until([&] { return rows_with(s, "Stopped") == 2; })) << s.text();
+}
+
+// bash's kill sends a stopped job SIGTERM, then SIGCONT. The terminal was
+// given back at the stop and belongs to the shell: the end touches neither
+// its modes (which would stop the game again, SIGTTOU) nor its screen, and
+// the continue does not take it first. Continued in the background (bg),
+// the game is stopped again by its terminal, and the kill ends it there too.
+TEST(TmuxJobControl, TheShellsKillEndsAStoppedGameWith143) {
+    REQUIRE_TMUX();
+    for (const bool continued_in_background : {false, true}) {
+        TmuxScreen s({80, 25, true, BASH});
+        ASSERT_NO_FATAL_FAILURE(start_and_stop(s, continued_in_background));
+        s.type("kill %1");
+        s.keys("Enter");
+        EXPECT_TRUE(s.wait_until([&] { return shows(s, "Exit 143"); })) << s.text();
+    }
+}
+
+// Stopped from outside and brought back with fg, the game goes on below the
+// shell's lines, on a fresh row, with the line being typed drawn again;
+// continued in the background first, it is stopped by its terminal until fg.
+TEST(TmuxJobControl, AfterAStopAndFgTheGameGoesOnBelowTheShellsLines) {
+    REQUIRE_TMUX();
+    for (const bool continued_in_background : {false, true}) {
+        TmuxScreen s({80, 25, true, BASH});
+        ASSERT_NO_FATAL_FAILURE(start_and_stop(s, continued_in_background));
+        s.type("fg");
+        s.keys("Enter");
+        ASSERT_TRUE(s.wait_until([&] { return s.row(s.cursor_row()) == "55"; })) << s.text();
+        int first_stop = 0;
+        int last_stop = 0;
+        for (int r = 1; r <= 25; ++r) {
+            if (!s.row(r).starts_with("[1]+  Stopped")) continue;
+            first_stop = first_stop == 0 ? r : first_stop;
+            last_stop = r;
+        }
+        ASSERT_GT(first_stop, 0) << s.text();
+        EXPECT_EQ(s.row(first_stop - 1), ASK + " 55") << s.text();
+        // "$ fg", or "fg" where bash reported the stop after the prompt.
+        EXPECT_TRUE(s.row(last_stop + 1).ends_with("fg")) << s.text();
+        EXPECT_GT(s.cursor_row(), last_stop + 1) << s.text();
+        s.type("6");
+        EXPECT_TRUE(s.wait_until([&] { return s.row(s.cursor_row()) == "556"; })) << s.text();
+    }
+}
+
+}  // namespace
+}  // namespace zarvell::screen
