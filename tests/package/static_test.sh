@@ -6,6 +6,9 @@
 # program, so it is preloaded into qemu itself, whose own clock reading
 # answers each one of the game; the game breaks the shim's instants down in
 # UTC. qemu-user reads the clock twice before the game's first reading.
+# A game of this machine's processor also plays a round in an empty root
+# folder (chroot, or a user namespace where that is not allowed): no library,
+# no time zone, no file of any distribution.
 #
 # Usage: static_test.sh BINARY QEMU NATIVE_BUILD_DIR      QEMU: qemu-x86_64, qemu-aarch64, ...
 set -eu
@@ -21,6 +24,21 @@ if readelf -l "$binary" | grep -q 'INTERP'; then
 fi
 if readelf -d "$binary" 2>/dev/null | grep -q 'NEEDED'; then
   fail "$binary needs shared libraries: $(readelf -d "$binary" | grep NEEDED)"
+fi
+
+if [ "$(uname -m)" = x86_64 ] && readelf -h "$binary" | grep -q 'Machine: *Advanced Micro Devices X86-64'; then
+  root="$work/root"
+  mkdir "$root"
+  cp "$binary" "$root/zarvell"
+  status=0
+  if [ "$(id -u)" -eq 0 ]; then
+    printf '1\r' | env -i "$(command -v chroot)" "$root" /zarvell >"$work/alone.txt" 2>&1 || status=$?
+  else
+    printf '1\r' | env -i "$(command -v unshare)" --map-root-user --root="$root" /zarvell >"$work/alone.txt" 2>&1 || status=$?
+  fi
+  [ "$status" -eq 255 ] && grep -q 'Input past end of file in module ZARVELL  at address ' "$work/alone.txt" &&
+    [ "$(wc -c <"$root/zarvell.dat")" -eq 23 ] ||
+    fail "in an empty root folder the game did not play its round (status $status): $(cat -v "$work/alone.txt")"
 fi
 
 # The game as the tests start it: qemu, with the preloaded shim, running it.
