@@ -85,10 +85,18 @@ plain_suite() {
   ctest --test-dir build-plain --output-on-failure --parallel 4
 }
 
+# check_links TOOLCHAIN DIR: the libraries of another system's build keep to
+# the layers (the native ones are a ctest of their own).
+check_links() {
+  cmake -DSOURCE_DIR="$here" -DWORK_DIR="$here/$2" -DTOOLCHAIN="$1" -DGENERATOR=Ninja \
+    -DLAYERS="$here/src/layers.txt" -P "$here/tests/layers/check_links.cmake"
+}
+
 page_suite() {
   "$here/scripts/deps.sh" chromium firefox-esr webkit2gtk-driver xvfb xauth
   say "build the page"
   "$here/scripts/web" build
+  check_links "$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake" build-web/link_graph
   say "play it in Chromium, Firefox and WebKit"
   node --test --test-reporter=tap tests/web/
 }
@@ -96,8 +104,11 @@ page_suite() {
 wine_suite() {
   say "build zarvell.exe and check its package"
   "$here/scripts/windows"
+  check_links "$here/cmake/mingw-w64.cmake" build-windows/link_graph
   "$here/tests/windows/package_test.sh" "$here/build-windows"
-  "$here/scripts/deps.sh" wine64
+  # locales: the German locale the console tests build for a system in
+  # another language.
+  "$here/scripts/deps.sh" wine64 locales
   say "run it under Wine"
   "$here/tests/windows/wine_tests.sh" "$here/build" "$here/build-windows"
 }
