@@ -184,15 +184,18 @@ async function webkit() {
         },
         resize: (width, height) => inTab('POST', '/window/rect', { width, height }),
         async close() {
-          // The last window stays, blank, for the next tab: closing it would
-          // end the session.
+          // The page goes, as a closed tab's does. A blank window is opened
+          // first where this is the last (closing that would end the
+          // session): the page is not left in this one's history, where
+          // WebKit's back-forward cache would keep it, and its hold on the
+          // storage, which stalls every other tab's.
           if ((await session('GET', '/window/handles')).length === 1) {
-            await inTab('POST', '/url', { url: 'about:blank' });
-            unused = handle;
-            return;
+            unused = (await session('POST', '/window/new', { type: 'tab' })).handle;
           }
           await inTab('DELETE', '/window');
-          current = null;
+          const [next] = await session('GET', '/window/handles');
+          await session('POST', '/window', { handle: next });
+          current = next;
         },
       };
     },
