@@ -2,9 +2,11 @@
 # under /usr (cpack's prefix for Debian packages) and then given Debian's
 # layout by DebianLayout.cmake. The shared libraries it needs are found in the
 # game's binary by dpkg-shlibdeps (from dpkg-dev) when the package is made,
-# not listed by hand.
+# not listed by hand. A package to hand out is built with Debian's flags
+# (-DZARVELL_DEBIAN_FLAGS=ON, cmake/DebianBuildFlags.cmake), as scripts/release
+# builds every architecture's.
 #
-#   cd build && cpack -G DEB      # zarvell_<version>-<release>_<architecture>.deb
+#   cd build-deb && cpack -G DEB      # zarvell_<version>-<release>_<architecture>.deb
 
 set(CPACK_PACKAGE_NAME zarvell)
 set(CPACK_PACKAGE_VENDOR "The zarvell developers")
