@@ -37,8 +37,8 @@ public:
     void set_cursor(CellPosition at) override { writer_.set_cursor(at); }
     void show_cursor(CursorShape shape) override;
     void hide_cursor() override { writer_.hide_cursor(); }
-    void restore_cursor() override;
-    void own_row(int row, bool owned) override { hand_back_.set_key_line(row, owned); }
+    void give_back() override;
+    void set_key_line(int row, bool shown) override { hand_back_.set_key_line(row, shown); }
     void bell() override;
     void flush() override;
     bool screen_changed() override;

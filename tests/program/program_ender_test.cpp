@@ -1,4 +1,4 @@
-#include "program/program_end.h"
+#include "program/program_ender.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +86,7 @@ TEST_F(Ends, AScreenThatFailsDuringTheEndLosesTheTextAndTheEndGoesOn) {
     EXPECT_EQ(ender.end_on_error(RunTimeError{error_code(ErrorNumber::path_file_access_error), 0}), 255);
     EXPECT_EQ(p.keyboard.reads, 1);
     EXPECT_EQ(p.process.restores, 1);
-    EXPECT_TRUE(p.display.restored());
+    EXPECT_TRUE(p.display.given_back());
 }
 
 TEST_F(Ends, AReportedErrorOnTheConsoleWaitsForAKey) {
@@ -103,7 +103,7 @@ TEST_F(Ends, AReportedErrorOnTheConsoleWaitsForAKey) {
     EXPECT_EQ(p.keyboard.reads, 1);
     EXPECT_EQ(p.process.pauses, 1);
     EXPECT_EQ(console.cursor_row(), 5);
-    EXPECT_TRUE(p.display.restored());
+    EXPECT_TRUE(p.display.given_back());
 }
 
 TEST_F(Ends, AResizeWhileTheKeyIsAwaitedIsNoKey) {
@@ -140,7 +140,7 @@ TEST_F(Ends, AHangUpEndsWithItsExitCodeWithoutAKeyWaitAndClosesEveryChannel) {
     EXPECT_EQ(ender.end_on_hang_up(), 129);
     EXPECT_EQ(channels.open_count(), 0);
     EXPECT_EQ(p.keyboard.reads, 0);
-    EXPECT_TRUE(p.display.restored());
+    EXPECT_TRUE(p.display.given_back());
     EXPECT_EQ(p.process.restores, 1);
 }
 
