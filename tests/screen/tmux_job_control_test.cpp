@@ -11,6 +11,7 @@ namespace zarvell::screen {
 namespace {
 
 const std::string ASK = "enter amount of tickets?";
+const std::string KEY_LINE_START = "1       2       3";
 
 #define REQUIRE_TMUX() \
     if (!TmuxScreen::available()) GTEST_SKIP() << "tmux is not installed"
@@ -26,7 +27,8 @@ int rows_with(TmuxScreen& s, const std::string& text) {
 
 bool shows(TmuxScreen& s, const std::string& text) { return rows_with(s, text) > 0; }
 
-// The game started with "55" typed and stopped from outside; then, if so
+// The game started with the key line shown and "55" typed, and stopped from
+// outside; then, if so
 // asked, continued in the background (bg) and stopped again by its
 // terminal: bash's second report of it.
 void start_and_stop(TmuxScreen& s, bool continued_in_background) {
@@ -34,6 +36,8 @@ void start_and_stop(TmuxScreen& s, bool continued_in_background) {
     s.type("set -b; \"$GAME\"");
     s.keys("Enter");
     ASSERT_TRUE(s.wait_for_text(ASK)) << s.text();
+    s.keys("C-t");
+    ASSERT_TRUE(s.wait_until([&] { return s.row(25).starts_with(KEY_LINE_START); })) << s.text();
     s.type("55");
     ASSERT_TRUE(s.wait_for_text(ASK + " 55")) << s.text();
     const int game = s.child_of_window_process();
@@ -87,6 +91,34 @@ TEST(TmuxJobControl, AfterAStopAndFgTheGameGoesOnBelowTheShellsLines) {
         EXPECT_GT(s.cursor_row(), last_stop + 1) << s.text();
         s.type("6");
         EXPECT_TRUE(s.wait_until([&] { return s.row(s.cursor_row()) == "556"; })) << s.text();
+    }
+}
+
+// Resized while stopped, the terminal is followed at fg as after any resize:
+// one key line, on the new bottom row, and the text goes on above it.
+TEST(TmuxJobControl, AResizeWhileStoppedLeavesOneKeyLineOnTheNewBottomRow) {
+    REQUIRE_TMUX();
+    const struct {
+        int columns;
+        int rows;
+    } sizes[] = {{80, 40}, {50, 12}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.rows);
+        TmuxScreen s({80, 25, true, BASH});
+        ASSERT_NO_FATAL_FAILURE(start_and_stop(s, false));
+        s.resize(size.columns, size.rows);
+        s.type("fg");
+        s.keys("Enter");
+        ASSERT_TRUE(s.wait_until([&] {
+            return s.row(size.rows).starts_with(KEY_LINE_START) && s.row(s.cursor_row()) == "55";
+        })) << s.text();
+        EXPECT_EQ(rows_with(s, KEY_LINE_START), 1) << s.text();
+        // A round: its lines scroll above the key line and none lands on it.
+        s.keys("Enter");
+        ASSERT_TRUE(s.wait_until([&] { return s.row(s.cursor_row()) == ASK && s.cursor_column() == 26; }))
+            << s.text();
+        EXPECT_EQ(rows_with(s, KEY_LINE_START), 1) << s.text();
+        EXPECT_TRUE(s.row(size.rows).starts_with(KEY_LINE_START)) << s.text();
     }
 }
 

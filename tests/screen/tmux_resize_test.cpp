@@ -142,5 +142,25 @@ TEST(TmuxScreen, TheProbeChangesNoCellWithoutAnAlternateScreen) {
     }
 }
 
+// On a terminal of two rows the text area is one row: each line end blanks
+// it (a scroll region of one row is none to tmux or xterm), so no text lands
+// on old. On one row there is no room for the key line: the text keeps the
+// row.
+TEST(TmuxScreen, TheOneTextRowOfTwoIsBlankedAtEachLineEndAndOneRowHasNoKeyLine) {
+    REQUIRE_TMUX();
+    TmuxScreen s({80, 2, true, "\"$GAME\""});
+    ASSERT_TRUE(s.wait_until([&] { return s.row(1) == ASK; })) << s.text();
+    s.type("28");
+    ASSERT_TRUE(s.wait_until([&] { return s.row(1) == ASK + " 28"; })) << s.text();
+    s.keys("Enter");
+    ASSERT_TRUE(s.wait_until([&] { return s.row(1) == ASK && s.cursor_column() == 26; })) << s.text();
+    s.keys("C-t");
+    ASSERT_TRUE(s.wait_until([&] { return s.row(2).starts_with(KEY_LINE_START); })) << s.text();
+    EXPECT_EQ(s.row(1), ASK) << s.text();
+    s.resize(80, 1);
+    s.type("3");
+    EXPECT_TRUE(s.wait_until([&] { return s.row(1) == ASK + " 3"; })) << s.text();
+}
+
 }  // namespace
 }  // namespace zarvell::screen

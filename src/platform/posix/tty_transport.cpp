@@ -113,7 +113,9 @@ void TtyTransport::note_cursor(bool hidden, int shape) { posix::note_cursor(hidd
 
 void TtyTransport::note_hand_back(std::string_view bytes) { posix::note_hand_back(bytes); }
 
-void TtyTransport::note_take_back(std::string_view bytes) { posix::note_take_back(bytes); }
+void TtyTransport::note_take_back(std::string_view bytes, terminal::TerminalSize made_for) {
+    posix::note_take_back(bytes, made_for.columns, made_for.rows);
+}
 
 int TtyTransport::resumes() { return posix::resumes(); }
 

@@ -28,7 +28,7 @@ public:
     terminal::TerminalSize size() override;
     void note_cursor(bool hidden, int shape) override;
     void note_hand_back(std::string_view bytes) override;
-    void note_take_back(std::string_view bytes) override;
+    void note_take_back(std::string_view bytes, terminal::TerminalSize made_for) override;
     int resumes() override;
     int resizes() override;
     void note_answers_outstanding(int count) override;

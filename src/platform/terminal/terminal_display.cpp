@@ -27,7 +27,9 @@ void TerminalDisplay::put_run(CellPosition at, std::span<const std::uint8_t> cha
     // What passes the right edge of a terminal narrower than the text would
     // run on into the next row.
     const int columns = writer_.columns();
-    if (at.column > columns) return;
+    // Nor is a row below the terminal's last drawn: the key line's on a
+    // terminal of one row would land on the text.
+    if (at.column > columns || at.row > writer_.rows()) return;
     chars = chars.first(std::min(chars.size(), static_cast<std::size_t>(columns - at.column + 1)));
     const int cells = static_cast<int>(chars.size());
     probe_.before_drawing(at, cells);
@@ -48,9 +50,18 @@ void TerminalDisplay::put_run(CellPosition at, std::span<const std::uint8_t> cha
 }
 
 void TerminalDisplay::scroll_up(int first_row, int last_row) {
+    last_row = std::min(last_row, writer_.rows());
+    if (last_row < first_row) return;
     writer_.begin_drawing();
     // The rows move under the cursor: as much a jump as drawing elsewhere.
     writer_.hide_from_shown();
+    if (first_row == last_row) {
+        // A scroll region needs two rows: tmux and xterm ignore one of one.
+        // A band of one row scrolled is that row blanked.
+        writer_.move_to({first_row, 1});
+        writer_.put(ecma48::ERASE_ROW);
+        return;
+    }
     // A scroll region keeps the rows outside the band where they are;
     // setting one may home the cursor.
     const int offset = writer_.row_offset();

@@ -38,7 +38,8 @@ public:
     void show_cursor(CursorShape shape) override;
     void hide_cursor() override { writer_.hide_cursor(); }
     void restore_cursor() override;
-    void own_row(int row, bool owned) override { hand_back_.set_key_line(row, owned); }
+    // A row the terminal lacks (a terminal of one row) holds no key line.
+    void own_row(int row, bool owned) override { hand_back_.set_key_line(row, owned && row <= writer_.rows()); }
     void bell() override;
     void flush() override;
     bool screen_changed() override;
