@@ -122,8 +122,7 @@ ChangedScreen TerminalDisplay::take_screen_change() {
 // end on the bottom row.
 CellPosition TerminalDisplay::cursor_after_change(bool resumed, int old_offset) {
     const int rows = writer_.rows();
-    const int offset = writer_.row_offset();
-    const int terminal_rows = rows + offset;
+    const int terminal_rows = writer_.terminal_rows();
     CellPosition terminal{terminal_rows, 1};
     const std::optional<CellPosition> wanted = writer_.wanted_cursor();
     if (const std::optional<CellPosition> at = probe_.cursor_now()) {
@@ -131,7 +130,10 @@ CellPosition TerminalDisplay::cursor_after_change(bool resumed, int old_offset) 
     } else if (!resumed && wanted) {
         terminal = {std::min(wanted->row + old_offset, terminal_rows), wanted->column};
     }
-    return {std::clamp(terminal.row - offset, 1, rows), std::max(terminal.column, 1)};
+    // On a terminal taller than the display, the display goes where the
+    // cursor is, not the cursor where the display was.
+    writer_.keep_in_view(terminal.row);
+    return {std::clamp(terminal.row - writer_.row_offset(), 1, rows), std::max(terminal.column, 1)};
 }
 
 // The key line drawn before a resize stands where the text took it, shift

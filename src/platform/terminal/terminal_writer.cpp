@@ -21,7 +21,17 @@ void TerminalWriter::take_size() {
     if (size.columns > 0) columns_ = size.columns;
     if (size.rows <= 0) return;
     rows_ = std::min(size.rows, MOST_ROWS);
-    row_offset_ = size.rows - rows_;
+    terminal_rows_ = size.rows;
+    const int most = size.rows - rows_;
+    row_offset_ = sized_ ? std::min(row_offset_, most) : most;
+    sized_ = true;
+}
+
+void TerminalWriter::keep_in_view(int terminal_row) {
+    const int most = std::max(0, terminal_rows_ - rows_);
+    if (terminal_row > row_offset_ + rows_) row_offset_ = terminal_row - rows_;
+    if (terminal_row <= row_offset_) row_offset_ = terminal_row - 1;
+    row_offset_ = std::clamp(row_offset_, 0, most);
 }
 
 std::string TerminalWriter::cursor_to(CellPosition at) const {
