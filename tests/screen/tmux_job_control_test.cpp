@@ -1,8 +1,11 @@
 // The game as a job of an interactive bash in tmux: stopped, continued in the
-// background, ended by the shell's kill.
+// background, ended by the shell's kill, resized while stopped; and drawn on
+// a terminal that goes away.
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "screen/tmux_screen.h"
@@ -120,6 +123,29 @@ TEST(TmuxJobControl, AResizeWhileStoppedLeavesOneKeyLineOnTheNewBottomRow) {
         EXPECT_EQ(rows_with(s, KEY_LINE_START), 1) << s.text();
         EXPECT_TRUE(s.row(size.rows).starts_with(KEY_LINE_START)) << s.text();
     }
+}
+
+// Drawn on another terminal than the one typed on (its output redirected to
+// it), the game loses that terminal when its emulator goes away: the next
+// write fails as a device fault. The report cannot be shown there: it is
+// said on standard error, no key is waited for, and the game ends with 255,
+// not as a success played on blind.
+TEST(TmuxJobControl, TheTerminalDrawnOnGoingAwayEndsTheGameWithADeviceFault) {
+    REQUIRE_TMUX();
+    auto display = std::make_optional<TmuxScreen>(TmuxScreen::Options{80, 25, true, "exec sleep 1000"});
+    const std::string pts = std::filesystem::read_symlink(
+        "/proc/" + std::to_string(display->window_process()) + "/fd/0").string();
+    ASSERT_TRUE(pts.starts_with("/dev/pts/")) << pts;
+    // The window's shell stays: tmux may lose the last output of a process
+    // that has ended.
+    TmuxScreen keys({80, 25, true, "\"$GAME\" > " + pts + "; echo \"rc=$?\"; exec sleep 1000"});
+    ASSERT_TRUE(display->wait_for_text(ASK)) << display->text();
+    display.reset();
+    keys.type("5000");
+    keys.keys("Enter");
+    ASSERT_TRUE(keys.wait_for_text("rc=")) << keys.text();
+    EXPECT_TRUE(shows(keys, "rc=255")) << keys.text();
+    EXPECT_TRUE(shows(keys, "zarvell: Device I/O error in module ZARVELL  at address ")) << keys.text();
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ public:
     void own_row(int row, bool owned) override { hand_back_.set_key_line(row, owned && row <= writer_.rows()); }
     void bell() override;
     void flush() override;
+    Reason fault() override { return writer_.take_fault(); }
     bool screen_changed() override;
     ChangedScreen take_screen_change() override;
 

@@ -89,6 +89,8 @@ public:
 
     // Settles the cursor and writes.
     void flush();
+    // The device's fault, once (TerminalTransport::take_fault).
+    Reason take_fault() { return device_.take_fault(); }
     // Writes what is pending as it stands, the cursor unsettled: the one
     // place bytes reach the terminal.
     void send();
