@@ -44,6 +44,15 @@ void TerminalDisplay::put_run(CellPosition at, std::span<const std::uint8_t> cha
     }
     if (style == CellStyle::reverse) text += ecma48::NORMAL_VIDEO;
     if (at.row == hand_back_.key_line()) hand_back_.keep_key_line_run(at, text, cells);
+    if (writer_.moves_relatively() && at.row == writer_.rows()) {
+        // The bottom row is the display's own, wherever the echo stands.
+        writer_.hide_from_shown();
+        writer_.put(ecma48::SAVE_CURSOR);
+        writer_.put(writer_.cursor_to(at));
+        writer_.put(text);
+        writer_.put(ecma48::RESTORE_CURSOR);
+        return;
+    }
     // After the last column the cursor waits there, and where a glyph leaves
     // it is the terminal's to say (some draw them two cells wide).
     writer_.put_run(text, cells, ascii && at.column + cells <= columns);
@@ -55,6 +64,12 @@ void TerminalDisplay::scroll_up(int first_row, int last_row) {
     writer_.begin_drawing();
     // The rows move under the cursor: as much a jump as drawing elsewhere.
     writer_.hide_from_shown();
+    if (writer_.moves_relatively()) {
+        // The echo's rows move up as a line feed moves them: the cursor a row
+        // down, the terminal scrolling at its bottom.
+        writer_.put(ecma48::INDEX);
+        return;
+    }
     if (first_row == last_row) {
         // A scroll region needs two rows: tmux and xterm ignore one of one.
         // A band of one row scrolled is that row blanked.
@@ -89,6 +104,9 @@ void TerminalDisplay::bell() { writer_.put(ecma48::BELL); }
 void TerminalDisplay::flush() {
     probe_.before_flush();
     writer_.flush();
+    // Once the start is over, the echo alone is the display's: the output
+    // goes elsewhere, maybe to this terminal too.
+    if (echo_only_) writer_.move_relatively();
 }
 
 bool TerminalDisplay::screen_changed() {

@@ -61,6 +61,16 @@ public:
     // scrolled.
     void begin_drawing();
     void move_to(CellPosition at);
+    // From now on the cursor is moved only relatively, from where it was last
+    // put, and to the first column with a carriage return: another program
+    // writes to the terminal too (the game's output through `| tee`), so its
+    // cursor's row is not the one the display counts. Where the cursor is not
+    // known, it is placed as before.
+    void move_relatively() { relative_ = true; }
+    bool moves_relatively() const { return relative_; }
+    // Moves the cursor to the cell, placed there whatever moved it when the
+    // cursor moves only relatively: for the start probe.
+    void place(CellPosition at);
     // A run of text drawn from the cursor, `cells` cells wide: `followed`
     // when the cursor is known to stand right behind it then.
     void put_run(std::string_view text, int cells, bool followed);
@@ -110,6 +120,7 @@ private:
     // The resumes seen by the cursor's tracking.
     int resumes_moved_ = 0;
     bool drawn_ = false;  // the default rendition was set
+    bool relative_ = false;
     std::string pending_;
     // The terminal as it will be once pending_ is written: where its cursor
     // stands (unknown after the last column of a row, where it waits, and

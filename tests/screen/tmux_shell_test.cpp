@@ -1,12 +1,14 @@
-// The game as a job of an interactive bash in tmux: stopped, continued in the
-// background, ended by the shell's kill, resized while stopped; and drawn on
-// a terminal that goes away.
+// The game as the shell runs it, in tmux: a job of an interactive bash
+// (stopped, continued in the background, ended by the shell's kill, resized
+// while stopped), its output sent to another terminal that goes away, or
+// through a pipe to a program that writes it to the same terminal.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "screen/tmux_screen.h"
 
@@ -58,7 +60,7 @@ void start_and_stop(TmuxScreen& s, bool continued_in_background) {
 // its modes (which would stop the game again, SIGTTOU) nor its screen, and
 // the continue does not take it first. Continued in the background (bg),
 // the game is stopped again by its terminal, and the kill ends it there too.
-TEST(TmuxJobControl, TheShellsKillEndsAStoppedGameWith143) {
+TEST(TmuxShell, TheShellsKillEndsAStoppedGameWith143) {
     REQUIRE_TMUX();
     for (const bool continued_in_background : {false, true}) {
         TmuxScreen s({80, 25, true, BASH});
@@ -72,7 +74,7 @@ TEST(TmuxJobControl, TheShellsKillEndsAStoppedGameWith143) {
 // Stopped from outside and brought back with fg, the game goes on below the
 // shell's lines, on a fresh row, with the line being typed drawn again;
 // continued in the background first, it is stopped by its terminal until fg.
-TEST(TmuxJobControl, AfterAStopAndFgTheGameGoesOnBelowTheShellsLines) {
+TEST(TmuxShell, AfterAStopAndFgTheGameGoesOnBelowTheShellsLines) {
     REQUIRE_TMUX();
     for (const bool continued_in_background : {false, true}) {
         TmuxScreen s({80, 25, true, BASH});
@@ -99,7 +101,7 @@ TEST(TmuxJobControl, AfterAStopAndFgTheGameGoesOnBelowTheShellsLines) {
 
 // Resized while stopped, the terminal is followed at fg as after any resize:
 // one key line, on the new bottom row, and the text goes on above it.
-TEST(TmuxJobControl, AResizeWhileStoppedLeavesOneKeyLineOnTheNewBottomRow) {
+TEST(TmuxShell, AResizeWhileStoppedLeavesOneKeyLineOnTheNewBottomRow) {
     REQUIRE_TMUX();
     const struct {
         int columns;
@@ -130,7 +132,7 @@ TEST(TmuxJobControl, AResizeWhileStoppedLeavesOneKeyLineOnTheNewBottomRow) {
 // write fails as a device fault. The report cannot be shown there: it is
 // said on standard error, no key is waited for, and the game ends with 255,
 // not as a success played on blind.
-TEST(TmuxJobControl, TheTerminalDrawnOnGoingAwayEndsTheGameWithADeviceFault) {
+TEST(TmuxShell, TheTerminalDrawnOnGoingAwayEndsTheGameWithADeviceFault) {
     REQUIRE_TMUX();
     auto display = std::make_optional<TmuxScreen>(TmuxScreen::Options{80, 25, true, "exec sleep 1000"});
     const std::string pts = std::filesystem::read_symlink(
@@ -146,6 +148,27 @@ TEST(TmuxJobControl, TheTerminalDrawnOnGoingAwayEndsTheGameWithADeviceFault) {
     ASSERT_TRUE(keys.wait_for_text("rc=")) << keys.text();
     EXPECT_TRUE(shows(keys, "rc=255")) << keys.text();
     EXPECT_TRUE(shows(keys, "zarvell: Device I/O error in module ZARVELL  at address ")) << keys.text();
+}
+
+// `zarvell | tee log`: the keys from the terminal, the output through tee to
+// the same terminal, where the game's display does not see it. The echo of
+// the typed keys moves only from where it stands, so the line end at Enter
+// lands below it, not on the row where the game would have counted it.
+TEST(TmuxShell, TheEchoOfOutputSentThroughAPipeToTheSameTerminalLandsWhereTheCursorIs) {
+    REQUIRE_TMUX();
+    const std::string old_lines = "i=1; while [ $i -le 5 ]; do echo \"old line $i\"; i=$((i+1)); done\n";
+    TmuxScreen s({80, 25, true, old_lines + "\"$GAME\" | tee log; exec sleep 1000"});
+    ASSERT_TRUE(s.wait_until([&] { return s.row(8) == ASK && s.cursor_column() == 26; })) << s.text();
+    s.type("5");
+    ASSERT_TRUE(s.wait_until([&] { return s.row(8) == ASK + " 5"; })) << s.text();
+    s.keys("Enter");
+    ASSERT_TRUE(s.wait_for_text("money: $ 4995")) << s.text();
+    ASSERT_TRUE(s.wait_until([&] { return s.row(s.cursor_row()) == ASK && s.cursor_column() == 26; })) << s.text();
+    const std::vector<std::string> before = {"old line 1", "old line 2", "old line 3", "old line 4", "old line 5",
+                                             "zarvell", "money: $ 5000", ASK + " 5"};
+    for (int r = 1; r <= 8; ++r) EXPECT_EQ(s.row(r), before[static_cast<std::size_t>(r - 1)]) << s.text();
+    // tee's copy of the typed line, on the row below its echo.
+    EXPECT_EQ(s.row(9), "5") << s.text();
 }
 
 }  // namespace
