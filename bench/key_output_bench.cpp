@@ -39,7 +39,7 @@ public:
     void set_cursor(zarvell::platform::CellPosition at) override { inner_.set_cursor(at); }
     void show_cursor(zarvell::platform::CursorShape shape) override { inner_.show_cursor(shape); }
     void hide_cursor() override { inner_.hide_cursor(); }
-    void restore_cursor() override { inner_.restore_cursor(); }
+    void give_back() override { inner_.give_back(); }
     void bell() override { inner_.bell(); }
     // The display writes all it gathered in one request, so a flush that
     // brought bytes is one write.

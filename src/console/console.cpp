@@ -54,7 +54,7 @@ void Console::start_console() {
 void Console::end_console() {
     if (!screen_used_) return;
     sync_display_cursor();
-    display_.restore_cursor();
+    display_.give_back();
     display_.flush();
 }
 

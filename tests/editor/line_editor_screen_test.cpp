@@ -230,7 +230,7 @@ TEST(LineEditorScreen, TheCursorIsGivenBackAfterABreakOnAnEmptyLineWithStdoutRed
     EXPECT_THROW(s.edit({CTRL_C}), BreakKey);
     EXPECT_FALSE(s.display.cursor_visible());
     s.console.end_console();
-    EXPECT_TRUE(s.display.restored());
+    EXPECT_TRUE(s.display.given_back());
 }
 
 }  // namespace

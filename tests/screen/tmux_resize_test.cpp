@@ -33,59 +33,51 @@ int row_of(TmuxScreen& s, const std::string& text) {
 
 // The size followed as readline follows it: the key line on the bottom row,
 // the cursor and the typed line where the text went, W kept; narrower than
-// W, a row is cut at the edge and never runs on into the next.
+// W, a row is cut at the edge and never runs on into the next. tmux itself
+// moves and wraps the old rows at each resize, so each step types a key and
+// waits for the whole screen the game then draws, its echo and cursor too.
 TEST(TmuxScreen, TheGameFollowsTheWindowAsItShrinksGrowsAndNarrows) {
     REQUIRE_TMUX();
     TmuxScreen s({80, 25, true, OLD_LINES + "\"$GAME\""});
     ASSERT_TRUE(s.wait_for_text(ASK)) << s.text();
     s.keys("C-t");
     ASSERT_TRUE(s.wait_until([&] { return s.row(25).starts_with(KEY_LINE_START); })) << s.text();
+    // The key line on the bottom row and no other, the line typed at the cursor.
+    const auto drawn = [&](int bottom, const std::string& typed, int column) {
+        return s.row(bottom).starts_with(KEY_LINE_START) && key_lines(s) == 1 && s.row(s.cursor_row()) == typed &&
+               s.cursor_column() == column;
+    };
 
     s.resize(80, 20);
-    ASSERT_TRUE(s.wait_until([&] { return s.row(20).starts_with(KEY_LINE_START); })) << s.text();
-    EXPECT_EQ(key_lines(s), 1) << s.text();
-    EXPECT_EQ(s.row(19), ASK) << s.text();
-    EXPECT_EQ(s.row(16), "old line 30") << s.text();
+    s.type("2");
+    ASSERT_TRUE(s.wait_until([&] { return drawn(20, ASK + " 2", 27) && s.cursor_row() == 19 && s.row(16) == "old line 30"; }))
+        << s.text();
 
     // A round, then the key line off and on again: the prompt stays.
-    s.type("2");
     s.keys("Enter");
-    ASSERT_TRUE(s.wait_for_text("money: $ 4998")) << s.text();
-    ASSERT_TRUE(s.wait_until([&] { return s.row(19) == ASK && s.cursor_column() == 26; })) << s.text();
-    EXPECT_TRUE(s.row(20).starts_with(KEY_LINE_START)) << s.text();
+    ASSERT_TRUE(s.wait_until([&] { return s.row(18) == "money: $ 4998" && drawn(20, ASK, 26) && s.cursor_row() == 19; }))
+        << s.text();
     s.keys("C-t");
-    ASSERT_TRUE(s.wait_until([&] { return s.row(20).empty(); })) << s.text();
-    EXPECT_EQ(s.row(19), ASK) << s.text();
+    ASSERT_TRUE(s.wait_until([&] { return s.row(20).empty() && s.row(19) == ASK; })) << s.text();
     s.keys("C-t");
-    ASSERT_TRUE(s.wait_until([&] { return s.row(20).starts_with(KEY_LINE_START); })) << s.text();
-    EXPECT_EQ(s.row(19), ASK) << s.text();
     s.type("12");
-    ASSERT_TRUE(s.wait_until([&] { return s.row(19) == ASK + " 12"; })) << s.text();
-    EXPECT_EQ(s.cursor_row(), 19);
-    EXPECT_EQ(s.cursor_column(), 28);
+    ASSERT_TRUE(s.wait_until([&] { return drawn(20, ASK + " 12", 28) && s.cursor_row() == 19; })) << s.text();
 
     s.resize(100, 30);
-    ASSERT_TRUE(s.wait_until([&] { return s.row(30).starts_with(KEY_LINE_START); })) << s.text();
-    EXPECT_EQ(key_lines(s), 1) << s.text();
-    const int typed_row = row_of(s, ASK + " 12");
-    ASSERT_GT(typed_row, 0) << s.text();
-    EXPECT_EQ(s.cursor_row(), typed_row);
-    EXPECT_EQ(s.cursor_column(), 28);
+    s.type("3");
+    ASSERT_TRUE(s.wait_until([&] { return drawn(30, ASK + " 123", 29); })) << s.text();
 
     // Narrower than W: the typed line keeps W's rows, cut at the edge.
     s.resize(61, 30);
-    // tmux wraps the old key line at once; the game's own comes after it.
-    ASSERT_TRUE(s.wait_until([&] { return s.row(30).starts_with(KEY_LINE_START) && key_lines(s) == 1; }))
-        << s.text();
-    const std::string digits = "3456789012345678901234567890123456789012345678901234567890";
+    s.type("4");
+    ASSERT_TRUE(s.wait_until([&] { return drawn(30, ASK + " 1234", 30); })) << s.text();
+    const std::string digits = "56789012345678901234567890123456789012345678901234567890";
     s.type(digits);
-    ASSERT_TRUE(s.wait_for_text("67890")) << s.text();
-    const int row = s.cursor_row();
-    EXPECT_EQ(s.row(row - 1), (ASK + " 12" + digits).substr(0, 61)) << s.text();
-    EXPECT_EQ(s.row(row), "67890") << s.text();
-    EXPECT_EQ(s.row(row - 2), "money: $ 4998") << s.text();
-    EXPECT_EQ(s.cursor_column(), 6);
-    EXPECT_EQ(key_lines(s), 1) << s.text();
+    ASSERT_TRUE(s.wait_until([&] {
+        const int row = s.cursor_row();
+        return drawn(30, "67890", 6) && s.row(row - 1) == (ASK + " 1234" + digits).substr(0, 61) &&
+               s.row(row - 2) == "money: $ 4998";
+    })) << s.text();
 }
 
 // Narrowed and grown at once, tmux wraps the key line onto a second row

@@ -8,7 +8,7 @@ import { join } from 'node:path';
 
 import { inEveryEngine } from './every_engine.mjs';
 import {
-  ASK, STEPS, breakAndPlayAgain, gameFolder, openGame, reloadGame, screen, sleep, storeFile, storedFile, type, until,
+  ASK, STEPS, breakAndPlayAgain, gameFolder, openGame, reloadGame, screen, storeFile, storedFile, type, until,
 } from './page_steps.mjs';
 import { readScreenCase } from './screen_cases.mjs';
 import { ROOT } from './site_server.mjs';
@@ -26,7 +26,7 @@ async function reported(tab, text) {
 
 // After a report the game waits for a key, then ends with 255.
 async function endAfterReport(tab) {
-  await sleep(400);
+  await STEPS.idle(tab);
   await type(tab, 'k');
   await STEPS.exit(tab, '255');
 }

@@ -23,7 +23,12 @@ function gameRuns(terminal, storage, fitFont) {
     const page = {
       write: (bytes) => terminal.write(bytes),
       take: (room) => queue.take(room),
-      wait: (timeout) => queue.wait(timeout),
+      // Whether the game waits for a key with no time limit, past any pause
+      // of its own (the tests wait for it before a key that counts).
+      wait: (timeout) => {
+        state.idle = timeout < 0;
+        return queue.wait(timeout).finally(() => { state.idle = false; });
+      },
       discard: () => queue.discard(),
       columns: () => terminal.cols,
       rows: () => terminal.rows,

@@ -92,7 +92,7 @@ void TerminalDisplay::show_cursor(CursorShape shape) {
     writer_.show_cursor(shape == CursorShape::block ? ecma48::BLOCK_SHAPE : ecma48::UNDERLINE_SHAPE);
 }
 
-void TerminalDisplay::restore_cursor() {
+void TerminalDisplay::give_back() {
     writer_.move_to_wanted();
     writer_.put(hand_back_.give_back());
     writer_.cursor_given_back(probe_.found_shape());

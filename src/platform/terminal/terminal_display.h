@@ -40,9 +40,9 @@ public:
     void set_cursor(CellPosition at) override { writer_.set_cursor(at); }
     void show_cursor(CursorShape shape) override;
     void hide_cursor() override { writer_.hide_cursor(); }
-    void restore_cursor() override;
+    void give_back() override;
     // A row the terminal lacks (a terminal of one row) holds no key line.
-    void own_row(int row, bool owned) override { hand_back_.set_key_line(row, owned && row <= writer_.rows()); }
+    void set_key_line(int row, bool shown) override { hand_back_.set_key_line(row, shown && row <= writer_.rows()); }
     void bell() override;
     void flush() override;
     Reason fault() override { return writer_.take_fault(); }

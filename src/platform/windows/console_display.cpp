@@ -61,13 +61,13 @@ ChangedScreen ConsoleDisplay::take_screen_change() {
     if (rows == rows_ && columns == columns_ && top == top_ && info.srWindow.Left == left_) return {};
     // The key line's row, where the console kept it, is blanked unless it is
     // the new bottom row, on which the program draws the line again.
-    const SHORT key_line = cell({owned_row_, 1}).Y;
+    const SHORT key_line = cell({key_line_, 1}).Y;
     take_window(info);
     top_ = top;
-    if (owned_row_ != 0 && key_line >= 0 && key_line < info.dwSize.Y && key_line != top_ + rows_ - 1 &&
+    if (key_line_ != 0 && key_line >= 0 && key_line < info.dwSize.Y && key_line != top_ + rows_ - 1 &&
         !blank_row(key_line))
         failed();
-    owned_row_ = 0;
+    key_line_ = 0;
     const CellPosition cursor{info.dwCursorPosition.Y - top_ + 1, info.dwCursorPosition.X - left_ + 1};
     return {ScreenChange::resized, cursor};
 }
@@ -202,9 +202,9 @@ void ConsoleDisplay::hide_cursor() {
 // Left in the window, the key line would stand among what runs next in the
 // console: its row is blanked in the colours found at start. The program is
 // ending: what fails here is not reported.
-void ConsoleDisplay::restore_cursor() {
-    if (output_ != INVALID_HANDLE_VALUE && owned_row_ != 0) blank_row(cell({owned_row_, 1}).Y);
-    owned_row_ = 0;
+void ConsoleDisplay::give_back() {
+    if (output_ != INVALID_HANDLE_VALUE && key_line_ != 0) blank_row(cell({key_line_, 1}).Y);
+    key_line_ = 0;
     set_cursor_info(start_size_, true);
 }
 

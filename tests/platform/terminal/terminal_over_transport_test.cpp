@@ -184,7 +184,7 @@ TEST(TerminalOverTransport, ATerminalTallerThan255RowsIsUsedByItsBottomRows) {
     EXPECT_EQ(t.display.start_cursor().row, 255);
     t.display.scroll_up(1, 254);
     t.display.put_run({254, 1}, chars_of("z"), CellStyle::normal);
-    t.display.own_row(255, true);
+    t.display.set_key_line(255, true);
     t.display.flush();
     EXPECT_NE(t.device.written().find("\x1b[6;259r\x1b[259;1H\x1b" "D"), std::string::npos) << t.device.written();
     EXPECT_NE(t.device.written().find("\x1b[259;1Hz"), std::string::npos);
@@ -202,7 +202,7 @@ TEST(TerminalOverTransport, AResizeIsTakenWithTheCursorWhereTheTerminalSays) {
     ScriptedTerminal t;
     t.device.script = {{InputWait::bytes, "\x1b[3;5R"}};
     EXPECT_EQ(t.display.start_cursor().row, 3);
-    t.display.own_row(10, true);
+    t.display.set_key_line(10, true);
     t.display.put_run({10, 1}, chars_of("1"), CellStyle::normal);
     t.display.set_cursor({8, 5});
     t.display.flush();
@@ -224,7 +224,7 @@ TEST(TerminalOverTransport, AResizeIsTakenWithTheCursorWhereTheTerminalSays) {
     EXPECT_EQ(t.device.writes.front(), "\x1b[6n");
     t.display.flush();
     EXPECT_NE(t.device.written().find("\x1b[7;1H\x1b[J"), std::string::npos) << t.device.written();
-    EXPECT_EQ(t.device.hand_back, "");  // no row owned until it is drawn again
+    EXPECT_EQ(t.device.hand_back, "");  // no key line until it is drawn again
 
     // A terminal that cannot tell keeps the cursor on its row, where that
     // still is.
@@ -426,7 +426,7 @@ TEST(TerminalOverTransport, ScrollingAndTheCursorAreOneWriteEachFlushAndTheCurso
     t.display.show_cursor(CursorShape::block);
     t.display.hide_cursor();
     t.display.show_cursor(CursorShape::underline);
-    t.display.restore_cursor();
+    t.display.give_back();
     t.display.bell();
     t.display.flush();
     ASSERT_EQ(t.device.writes.size(), 1u);
@@ -502,14 +502,14 @@ TEST(TerminalOverTransport, AfterAStopTheCursorIsPlacedAgainBeforeAnythingIsWrit
 }
 
 // What a stop clears and the shell writes over meanwhile, the continue shows
-// again: the owned row as it was drawn, in the default colours. The cursor
+// again: the key line as it was drawn, in the default colours. The cursor
 // stays where the shell left it, below its lines, for the output to go on.
-TEST(TerminalOverTransport, AfterAStopTheOwnedRowIsDrawnAgainAndTheCursorLeftWhereTheShellLeftIt) {
+TEST(TerminalOverTransport, AfterAStopTheKeyLineIsDrawnAgainAndTheCursorLeftWhereTheShellLeftIt) {
     ScriptedTerminal t;
     const std::uint8_t label[] = {'1'};
     const std::uint8_t field[] = {' ', ' '};
     const std::uint8_t gap[] = {' '};
-    t.display.own_row(10, true);
+    t.display.set_key_line(10, true);
     t.display.put_run({10, 1}, label, CellStyle::normal);
     t.display.put_run({10, 2}, field, CellStyle::reverse);
     t.display.put_run({10, 4}, gap, CellStyle::normal);
@@ -518,7 +518,7 @@ TEST(TerminalOverTransport, AfterAStopTheOwnedRowIsDrawnAgainAndTheCursorLeftWhe
     t.display.show_cursor(CursorShape::underline);
     t.display.flush();
     EXPECT_EQ(t.device.take_back, "\x1b[0m\x1b" "7\x1b[10;1H1\x1b[7m  \x1b[27m \x1b[10;9H1\x1b" "8");
-    t.display.own_row(10, false);
+    t.display.set_key_line(10, false);
     t.display.put_run({10, 1}, field, CellStyle::normal);
     t.display.set_cursor({3, 6});
     t.display.flush();
@@ -548,12 +548,12 @@ TEST(TerminalOverTransport, TheCursorShapeIsAskedWithThePositionAndGivenBackAtTh
         t.display.flush();  // hidden on the terminal: now it has to be given back
         const std::string found = "\x1b[" + std::to_string(c.shape) + " q\x1b[?25h";
         EXPECT_EQ(t.device.hand_back, found) << c.what;
-        t.display.own_row(10, true);
+        t.display.set_key_line(10, true);
         const std::string clear_key_line = "\x1b" "7\x1b[0m\x1b[10;1H\x1b[2K\x1b" "8";
         EXPECT_EQ(t.device.hand_back, clear_key_line + found) << c.what;
         t.display.flush();
         t.device.writes.clear();
-        t.display.restore_cursor();
+        t.display.give_back();
         t.display.flush();
         EXPECT_EQ(t.device.written(), clear_key_line + found) << c.what;
         EXPECT_EQ(t.device.hand_back, "") << c.what;  // nothing is left to give back

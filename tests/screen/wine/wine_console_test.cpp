@@ -67,7 +67,7 @@ TEST_F(WineConsole, TypingShowsOnTheConsoleWhileTheDialogueGoesToAFile) {
     PtyScreen::Options o = options(dir);
     o.shell_command += " > out.txt";
     PtyScreen screen(o);
-    ASSERT_TRUE(wait_for_raw_mode(screen));
+    ASSERT_TRUE(wait_for_raw_mode(screen)) << screen.screen_text();
     screen.send("ab");
     ASSERT_TRUE(screen.wait_until([&] { return screen.row(1) == "ab"; })) << screen.screen_text();
     screen.send("\x03");
@@ -81,7 +81,7 @@ TEST_F(WineConsole, TypingShowsOnTheConsoleWhileTheDialogueGoesToAFile) {
 // the console, it ends at once.
 TEST_F(WineConsole, GameOverWaitsForAKeyOnlyInAWindowOfItsOwn) {
     PtyScreen alone(losing(options()));
-    ASSERT_TRUE(alone.wait_for_text(ASK, WINE_START) && wait_for_raw_mode(alone)) << alone.screen_text();
+    ASSERT_TRUE(testing::wine_game_started(alone, ASK));
     alone.send("5000\r");
     ASSERT_TRUE(alone.wait_for_text(HIT_ANY_KEY)) << alone.screen_text();
     EXPECT_EQ(alone.row(7), "out of money!! game over!! :(");
@@ -92,7 +92,7 @@ TEST_F(WineConsole, GameOverWaitsForAKeyOnlyInAWindowOfItsOwn) {
     PtyScreen::Options o = losing(options());
     o.shell_command = "exec \"$ZARVELL_WINE_CONSOLE_LOADER\" cmd.exe /c \"$ZARVELL_WINE_CONSOLE_EXE\"";
     PtyScreen from_prompt(o);
-    ASSERT_TRUE(from_prompt.wait_for_text(ASK, WINE_START) && wait_for_raw_mode(from_prompt));
+    ASSERT_TRUE(testing::wine_game_started(from_prompt, ASK));
     from_prompt.send("5000\r");
     EXPECT_EQ(from_prompt.wait_exit(milliseconds(10000)), 0) << from_prompt.screen_text();
     EXPECT_NE(from_prompt.screen_text().find("game over"), std::string::npos) << from_prompt.screen_text();

@@ -1,4 +1,4 @@
-#include "program/program_end.h"
+#include "program/program_ender.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +88,7 @@ TEST_F(Ends, AScreenThatFailsDuringTheEndLosesTheTextAndTheEndGoesOn) {
     EXPECT_EQ(p.streams.err, "zarvell: Path/File access error in module ZARVELL  at address 0000:0000\n");
     EXPECT_EQ(p.keyboard.reads, 0);
     EXPECT_EQ(p.process.restores, 1);
-    EXPECT_TRUE(p.display.restored());
+    EXPECT_TRUE(p.display.given_back());
 }
 
 TEST_F(Ends, AReportedErrorOnTheConsoleWaitsForAKey) {
@@ -105,7 +105,7 @@ TEST_F(Ends, AReportedErrorOnTheConsoleWaitsForAKey) {
     EXPECT_EQ(p.keyboard.reads, 1);
     EXPECT_EQ(p.process.pauses, 1);
     EXPECT_EQ(console.cursor_row(), 5);
-    EXPECT_TRUE(p.display.restored());
+    EXPECT_TRUE(p.display.given_back());
 }
 
 TEST_F(Ends, AResizeWhileTheKeyIsAwaitedIsNoKey) {
@@ -142,7 +142,7 @@ TEST_F(Ends, AHangUpEndsWithItsExitCodeWithoutAKeyWaitAndClosesEveryChannel) {
     EXPECT_EQ(ender.end_on_hang_up(), 129);
     EXPECT_EQ(channels.open_count(), 0);
     EXPECT_EQ(p.keyboard.reads, 0);
-    EXPECT_TRUE(p.display.restored());
+    EXPECT_TRUE(p.display.given_back());
     EXPECT_EQ(p.process.restores, 1);
 }
 

@@ -1,4 +1,4 @@
-#include "program/program_end.h"
+#include "program/program_ender.h"
 
 #include <string>
 
