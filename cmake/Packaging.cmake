@@ -66,6 +66,9 @@ set(CPACK_ZARVELL_MANPAGE ${CMAKE_INSTALL_MANDIR}/man6/zarvell.6)
 set(CPACK_ZARVELL_DOCDIR ${CMAKE_INSTALL_DOCDIR})
 set(CPACK_ZARVELL_DATADIR ${CMAKE_INSTALL_DATADIR})
 set(CPACK_ZARVELL_OBJCOPY ${CMAKE_OBJCOPY})
+# Built with _FORTIFY_SOURCE (cmake/DebianBuildFlags.cmake): only then does the
+# package carry its lintian override.
+set(CPACK_ZARVELL_FORTIFIED ${ZARVELL_FORTIFIED})
 
 # A source package holds the sources only.
 set(CPACK_SOURCE_GENERATOR TGZ)
