@@ -12,7 +12,9 @@ find_program(ZARVELL_DPKG_BUILDFLAGS dpkg-buildflags)
 if(NOT ZARVELL_DPKG_BUILDFLAGS)
   message(FATAL_ERROR "ZARVELL_DEBIAN_FLAGS needs dpkg-buildflags: apt-get install dpkg-dev")
 endif()
-set(zarvell_flags_env DEB_BUILD_MAINT_OPTIONS=hardening=+all $ENV{DEB_BUILD_MAINT_OPTIONS})
+# A builder's own DEB_BUILD_MAINT_OPTIONS come after the hardening, in the
+# same variable, so that they can take some of it back.
+set(zarvell_flags_env "DEB_BUILD_MAINT_OPTIONS=hardening=+all $ENV{DEB_BUILD_MAINT_OPTIONS}")
 if(CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
   list(APPEND zarvell_flags_env DEB_HOST_ARCH=${CPACK_DEBIAN_PACKAGE_ARCHITECTURE})
 endif()
@@ -25,6 +27,13 @@ foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
   endif()
   separate_arguments(zarvell_${kind} UNIX_COMMAND "${zarvell_${kind}}")
 endforeach()
+# Whether the C library's checked functions are asked for: the package's
+# lintian override of hardening-no-fortify-functions holds only for a build
+# that asks for them (cmake/debian/lintian-overrides says why they are not seen).
+set(ZARVELL_FORTIFIED FALSE)
+if(zarvell_CPPFLAGS MATCHES "(^|;)-D_FORTIFY_SOURCE=[1-9]")
+  set(ZARVELL_FORTIFIED TRUE)
+endif()
 add_compile_options(${zarvell_CPPFLAGS} ${zarvell_CXXFLAGS})
 add_link_options(${zarvell_LDFLAGS})
 list(JOIN zarvell_CPPFLAGS " " zarvell_shown_cpp)

@@ -2,7 +2,8 @@
 # Gives the staged tree Debian's layout, which `cmake --install` under a
 # user's prefix does not want: the game in games/, the manual page and the
 # README compressed, the changelog and copyright file every Debian package
-# carries, and lintian's note on the game's one tag that does not apply.
+# carries, and, in a build with _FORTIFY_SOURCE, lintian's note on the game's
+# one tag that does not apply.
 if(CPACK_GENERATOR STREQUAL "DEB")
   # The one component is staged in the folder of its group.
   set(usr "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/ALL_COMPONENTS_IN_ONE${CPACK_PACKAGING_INSTALL_PREFIX}")
@@ -49,12 +50,16 @@ if(CPACK_GENERATOR STREQUAL "DEB")
   zarvell_gzip("${usr}/${CPACK_ZARVELL_MANPAGE}")
   zarvell_gzip("${doc}/README.md")
 
-  set(overrides "${usr}/${CPACK_ZARVELL_DATADIR}/lintian/overrides")
-  file(MAKE_DIRECTORY "${overrides}")
-  file(CHMOD "${usr}/${CPACK_ZARVELL_DATADIR}/lintian" "${overrides}"
-       DIRECTORY_PERMISSIONS ${CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
-  file(COPY_FILE "${debian}/lintian-overrides" "${overrides}/zarvell")
-  file(CHMOD "${overrides}/zarvell" PERMISSIONS ${file_mode})
+  # The override says the game is built with _FORTIFY_SOURCE: a package of a
+  # build without Debian's flags does not say so, and lintian shows the tag.
+  if(CPACK_ZARVELL_FORTIFIED)
+    set(overrides "${usr}/${CPACK_ZARVELL_DATADIR}/lintian/overrides")
+    file(MAKE_DIRECTORY "${overrides}")
+    file(CHMOD "${usr}/${CPACK_ZARVELL_DATADIR}/lintian" "${overrides}"
+         DIRECTORY_PERMISSIONS ${CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+    file(COPY_FILE "${debian}/lintian-overrides" "${overrides}/zarvell")
+    file(CHMOD "${overrides}/zarvell" PERMISSIONS ${file_mode})
+  endif()
 
   file(COPY_FILE "${debian}/changelog" "${doc}/changelog.Debian")
   zarvell_gzip("${doc}/changelog.Debian")

@@ -2,9 +2,11 @@
 # under /usr (cpack's prefix for Debian packages) and then given Debian's
 # layout by DebianLayout.cmake. The shared libraries it needs are found in the
 # game's binary by dpkg-shlibdeps (from dpkg-dev) when the package is made,
-# not listed by hand.
+# not listed by hand. A package to hand out is built with Debian's flags
+# (-DZARVELL_DEBIAN_FLAGS=ON, cmake/DebianBuildFlags.cmake), as scripts/release
+# builds every architecture's.
 #
-#   cd build && cpack -G DEB      # zarvell_<version>-<release>_<architecture>.deb
+#   cd build-deb && cpack -G DEB      # zarvell_<version>-<release>_<architecture>.deb
 
 set(CPACK_PACKAGE_NAME zarvell)
 set(CPACK_PACKAGE_VENDOR "The zarvell developers")
@@ -64,6 +66,9 @@ set(CPACK_ZARVELL_MANPAGE ${CMAKE_INSTALL_MANDIR}/man6/zarvell.6)
 set(CPACK_ZARVELL_DOCDIR ${CMAKE_INSTALL_DOCDIR})
 set(CPACK_ZARVELL_DATADIR ${CMAKE_INSTALL_DATADIR})
 set(CPACK_ZARVELL_OBJCOPY ${CMAKE_OBJCOPY})
+# Built with _FORTIFY_SOURCE (cmake/DebianBuildFlags.cmake): only then does the
+# package carry its lintian override.
+set(CPACK_ZARVELL_FORTIFIED ${ZARVELL_FORTIFIED})
 
 # A source package holds the sources only.
 set(CPACK_SOURCE_GENERATOR TGZ)

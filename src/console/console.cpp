@@ -174,7 +174,9 @@ void Console::move_cursor(int row, int column) {
 void Console::flush() {
     display_.flush();
     const platform::Reason fault = display_.fault();
-    if (fault != platform::Reason::ok) raise_error(device_fault_error(fault));
+    if (fault == platform::Reason::ok) return;
+    screen_failed_ = true;
+    raise_error(device_fault_error(fault));
 }
 
 void Console::flush_unless_held() {

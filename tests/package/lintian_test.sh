@@ -12,6 +12,7 @@ require_tools lintian:lintian
 
 for deb in "$@"; do
   name=$(basename "$deb")
+  failures_before=$failures
   if ! lintian --fail-on none --pedantic --display-info --show-overrides --no-tag-display-limit "$deb" \
     >"$work/lintian.txt" 2>&1; then
     fail "$name: lintian did not run: $(cat "$work/lintian.txt")"
@@ -22,6 +23,7 @@ for deb in "$@"; do
   if grep '^W: ' "$work/tags.txt" | grep -v ' initial-upload-closes-no-bugs ' >&2; then fail "$name: lintian warnings"; fi
   if grep '^[EWIPX]: .* hardening-' "$work/tags.txt" >&2; then fail "$name: a hardening tag"; fi
   overridden=$(sed -n 's/^O: [^ ]* \([^ ]*\).*/\1/p' "$work/tags.txt" | sort -u | tr '\n' ' ' | sed 's/ $//')
-  echo "$name: lintian --pedantic clean${overridden:+ (overridden: $overridden)}"
+  [ "$failures" -ne "$failures_before" ] ||
+    echo "$name: lintian --pedantic clean${overridden:+ (overridden: $overridden)}"
 done
 [ "$failures" -eq 0 ]

@@ -3,17 +3,21 @@
 # Debian package that cpack makes, unpacked into a throwaway folder. Each must
 # hold exactly the game, its manual page, the player's part of the README, the
 # desktop entry, the icons and the metainfo (the package also its changelog,
-# copyright file and lintian overrides, in Debian's layout, and no error from
-# lintian), and each installed game must play a round on its own, away from
-# the build tree. Then the uninstall target removes exactly what the install
+# copyright file and, when built with _FORTIFY_SOURCE, its lintian override,
+# in Debian's layout, and no error from lintian), and each installed game
+# must play a round on its own, away from the build tree. Then the uninstall target removes exactly what the install
 # placed, though cpack installed its own tree in between.
 #
-# Usage: package_test.sh CMAKE CPACK BUILD_DIR SOURCE_DIR
+# Usage: package_test.sh CMAKE CPACK BUILD_DIR SOURCE_DIR FORTIFIED
+# where FORTIFIED (TRUE or FALSE) says whether the build asked for the C
+# library's checked functions, as Debian's flags do: only then does the
+# package override lintian's tag for them.
 set -eu
 cmake=$1
 cpack=$2
 build=$3
 source=$4
+fortified=$5
 
 . "$(dirname "$0")/test_helpers.sh"
 require_tools dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev file:file readelf:binutils lintian:lintian
@@ -105,8 +109,9 @@ dpkg-deb -c "$deb" | awk '{ print $1, $2, $6 }' | sort -k3 >"$work/packaged.txt"
 # own; every folder root's and 0755, every file 0644 but the game.
 {
   (cd "$prefix" && find . -mindepth 1 -printf '%y %p\n')
-  printf '%s\n' 'd ./' 'f ./share/doc/zarvell/changelog.Debian.gz' 'f ./share/doc/zarvell/copyright' \
-    'd ./share/lintian' 'd ./share/lintian/overrides' 'f ./share/lintian/overrides/zarvell'
+  printf '%s\n' 'd ./' 'f ./share/doc/zarvell/changelog.Debian.gz' 'f ./share/doc/zarvell/copyright'
+  [ "$fortified" = FALSE ] ||
+    printf '%s\n' 'd ./share/lintian' 'd ./share/lintian/overrides' 'f ./share/lintian/overrides/zarvell'
 } | sed -e 's|^\(. \)\./bin|\1./games|' -e 's|^\(. \)\./|\1./usr/|' -e 's|/$||' \
   -e 's|^\(f .*/README\.md\)$|\1.gz|' -e 's|^\(f .*/zarvell\.6\)$|\1.gz|' |
   while read -r type path; do

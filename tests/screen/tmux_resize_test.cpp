@@ -134,5 +134,48 @@ TEST(TmuxScreen, TheProbeChangesNoCellWithoutAnAlternateScreen) {
     }
 }
 
+// Grown past the console's 255 rows while a line is typed, the display is
+// 255 of the terminal's rows: those that keep the text where it stands, not
+// the bottom ones, so the line goes on behind its prompt.
+TEST(TmuxScreen, GrownPastTheMostRowsTheTypedLineGoesOnBehindItsPrompt) {
+    REQUIRE_TMUX();
+    TmuxScreen s({80, 25, true, "\"$GAME\""});
+    ASSERT_TRUE(s.wait_for_text(ASK)) << s.text();
+    s.keys("C-t");
+    ASSERT_TRUE(s.wait_until([&] { return s.row(25).starts_with(KEY_LINE_START); })) << s.text();
+    s.type("12");
+    ASSERT_TRUE(s.wait_until([&] { return s.row(3) == ASK + " 12"; })) << s.text();
+    s.resize(80, 300);
+    s.type("3");
+    ASSERT_TRUE(s.wait_until([&] { return s.row(3) == ASK + " 123" && s.cursor_row() == 3; })) << s.text();
+    EXPECT_EQ(s.cursor_column(), 29);
+    EXPECT_EQ(key_lines(s), 1) << s.text();
+    EXPECT_TRUE(s.row(255).starts_with(KEY_LINE_START)) << s.text();
+    s.keys("Enter");
+    ASSERT_TRUE(s.wait_for_text("money: $ 4877")) << s.text();
+    ASSERT_TRUE(s.wait_until([&] { return s.row(s.cursor_row()) == ASK && s.cursor_column() == 26; })) << s.text();
+    EXPECT_EQ(key_lines(s), 1) << s.text();
+}
+
+// On a terminal of two rows the text area is one row: each line end blanks
+// it (a scroll region of one row is none to tmux or xterm), so no text lands
+// on old. On one row there is no room for the key line: the text keeps the
+// row.
+TEST(TmuxScreen, TheOneTextRowOfTwoIsBlankedAtEachLineEndAndOneRowHasNoKeyLine) {
+    REQUIRE_TMUX();
+    TmuxScreen s({80, 2, true, "\"$GAME\""});
+    ASSERT_TRUE(s.wait_until([&] { return s.row(1) == ASK; })) << s.text();
+    s.type("28");
+    ASSERT_TRUE(s.wait_until([&] { return s.row(1) == ASK + " 28"; })) << s.text();
+    s.keys("Enter");
+    ASSERT_TRUE(s.wait_until([&] { return s.row(1) == ASK && s.cursor_column() == 26; })) << s.text();
+    s.keys("C-t");
+    ASSERT_TRUE(s.wait_until([&] { return s.row(2).starts_with(KEY_LINE_START); })) << s.text();
+    EXPECT_EQ(s.row(1), ASK) << s.text();
+    s.resize(80, 1);
+    s.type("3");
+    EXPECT_TRUE(s.wait_until([&] { return s.row(1) == ASK + " 3"; })) << s.text();
+}
+
 }  // namespace
 }  // namespace zarvell::screen

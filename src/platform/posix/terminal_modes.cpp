@@ -1,6 +1,7 @@
 #include "platform/posix/terminal_modes.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -117,6 +118,15 @@ void write_cursor_state(SignalWrite& out) {
     if (signal_state.cursor_hidden) out.write(ecma48::HIDE_CURSOR);
 }
 
+// Async-signal-safe. The terminal's size now is not the one the take-back
+// was made for (both known).
+bool resized_since(const TakeBack& kept) {
+    winsize now{};
+    if (kept.columns <= 0 || kept.rows <= 0) return false;
+    if (system_calls().ioctl(signal_state.display_fd, TIOCGWINSZ, &now) != 0) return false;
+    return now.ws_col != kept.columns || now.ws_row != kept.rows;
+}
+
 bool display_to_give_back() {
     return signal_state.display_fd >= 0 && signal_state.display_used && !someone_elses(signal_state.display_fd);
 }
@@ -178,7 +188,7 @@ void release_terminal() {
     // What the display did not give back itself (it gives back at its end).
     if (display_to_give_back()) write_text(signal_state.display_fd, current_hand_back());
     note_hand_back({});
-    note_take_back({});
+    note_take_back({}, 0, 0);
     signal_state.cursor_hidden = 0;
     signal_state.cursor_shape = 0;
 }
@@ -201,7 +211,9 @@ void retake_terminal() {
     apply(true);
     if (display_to_give_back()) {
         SignalWrite out(signal_state.display_fd);
-        out.write(kept_in_use(signal_state.take_back, signal_state.take_back_in_use));
+        const TakeBack& kept = signal_state.take_back[signal_state.take_back_in_use];
+        if (resized_since(kept)) note_resized();
+        else out.write({kept.bytes.data(), kept.size});
         write_cursor_state(out);
     }
     signal_state.resumed = 1;
@@ -213,7 +225,14 @@ void note_display_used() { signal_state.display_used = 1; }
 
 void note_hand_back(std::string_view bytes) { keep(signal_state.hand_back, signal_state.hand_back_in_use, bytes); }
 
-void note_take_back(std::string_view bytes) { keep(signal_state.take_back, signal_state.take_back_in_use, bytes); }
+void note_take_back(std::string_view bytes, int columns, int rows) {
+    // Both halves change at once as the bytes do: the handler reads the copy
+    // in use, which holds the size with the bytes.
+    const int spare = 1 - signal_state.take_back_in_use;
+    signal_state.take_back[spare].columns = columns;
+    signal_state.take_back[spare].rows = rows;
+    keep(signal_state.take_back, signal_state.take_back_in_use, bytes);
+}
 
 void note_cursor(bool hidden, int shape) {
     signal_state.cursor_hidden = hidden ? 1 : 0;

@@ -49,8 +49,10 @@ void note_cursor(bool hidden, int shape);
 // Kept for the handlers without anything they would have to build.
 void note_hand_back(std::string_view bytes);
 // The bytes that show the screen again (the rows the display owns, the
-// cursor's place), written when the terminal is taken again after a stop.
-void note_take_back(std::string_view bytes);
+// cursor's place), written when the terminal is taken again after a stop if
+// its size is still the one they were made for (columns, rows; 0: unknown);
+// a terminal resized meanwhile counts as resized instead.
+void note_take_back(std::string_view bytes, int columns, int rows);
 
 // How many times `retake_terminal` took the terminal again.
 int resumes();

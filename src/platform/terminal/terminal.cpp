@@ -9,7 +9,7 @@ class NoSignalNotes : public SignalNotes {
 public:
     void note_cursor(bool, int) override {}
     void note_hand_back(std::string_view) override {}
-    void note_take_back(std::string_view) override {}
+    void note_take_back(std::string_view, TerminalSize) override {}
     int resumes() override { return 0; }
     int resizes() override { return 0; }
     void note_answers_outstanding(int) override {}

@@ -27,7 +27,9 @@ void TerminalDisplay::put_run(CellPosition at, std::span<const std::uint8_t> cha
     // What passes the right edge of a terminal narrower than the text would
     // run on into the next row.
     const int columns = writer_.columns();
-    if (at.column > columns) return;
+    // Nor is a row below the terminal's last drawn: the key line's on a
+    // terminal of one row would land on the text.
+    if (at.column > columns || at.row > writer_.rows()) return;
     chars = chars.first(std::min(chars.size(), static_cast<std::size_t>(columns - at.column + 1)));
     const int cells = static_cast<int>(chars.size());
     probe_.before_drawing(at, cells);
@@ -42,15 +44,39 @@ void TerminalDisplay::put_run(CellPosition at, std::span<const std::uint8_t> cha
     }
     if (style == CellStyle::reverse) text += ecma48::NORMAL_VIDEO;
     if (at.row == hand_back_.key_line()) hand_back_.keep_key_line_run(at, text, cells);
+    if (writer_.moves_relatively() && at.row == writer_.rows()) {
+        // The bottom row is the display's own, wherever the echo stands.
+        writer_.hide_from_shown();
+        writer_.put(ecma48::SAVE_CURSOR);
+        writer_.put(writer_.cursor_to(at));
+        writer_.put(text);
+        writer_.put(ecma48::RESTORE_CURSOR);
+        return;
+    }
     // After the last column the cursor waits there, and where a glyph leaves
     // it is the terminal's to say (some draw them two cells wide).
     writer_.put_run(text, cells, ascii && at.column + cells <= columns);
 }
 
 void TerminalDisplay::scroll_up(int first_row, int last_row) {
+    last_row = std::min(last_row, writer_.rows());
+    if (last_row < first_row) return;
     writer_.begin_drawing();
     // The rows move under the cursor: as much a jump as drawing elsewhere.
     writer_.hide_from_shown();
+    if (writer_.moves_relatively()) {
+        // The echo's rows move up as a line feed moves them: the cursor a row
+        // down, the terminal scrolling at its bottom.
+        writer_.put(ecma48::INDEX);
+        return;
+    }
+    if (first_row == last_row) {
+        // A scroll region needs two rows: tmux and xterm ignore one of one.
+        // A band of one row scrolled is that row blanked.
+        writer_.move_to({first_row, 1});
+        writer_.put(ecma48::ERASE_ROW);
+        return;
+    }
     // A scroll region keeps the rows outside the band where they are;
     // setting one may home the cursor.
     const int offset = writer_.row_offset();
@@ -78,6 +104,9 @@ void TerminalDisplay::bell() { writer_.put(ecma48::BELL); }
 void TerminalDisplay::flush() {
     probe_.before_flush();
     writer_.flush();
+    // Once the start is over, the echo alone is the display's: the output
+    // goes elsewhere, maybe to this terminal too.
+    if (echo_only_) writer_.move_relatively();
 }
 
 bool TerminalDisplay::screen_changed() {
@@ -111,8 +140,7 @@ ChangedScreen TerminalDisplay::take_screen_change() {
 // end on the bottom row.
 CellPosition TerminalDisplay::cursor_after_change(bool resumed, int old_offset) {
     const int rows = writer_.rows();
-    const int offset = writer_.row_offset();
-    const int terminal_rows = rows + offset;
+    const int terminal_rows = writer_.terminal_rows();
     CellPosition terminal{terminal_rows, 1};
     const std::optional<CellPosition> wanted = writer_.wanted_cursor();
     if (const std::optional<CellPosition> at = probe_.cursor_now()) {
@@ -120,7 +148,10 @@ CellPosition TerminalDisplay::cursor_after_change(bool resumed, int old_offset) 
     } else if (!resumed && wanted) {
         terminal = {std::min(wanted->row + old_offset, terminal_rows), wanted->column};
     }
-    return {std::clamp(terminal.row - offset, 1, rows), std::max(terminal.column, 1)};
+    // On a terminal taller than the display, the display goes where the
+    // cursor is, not the cursor where the display was.
+    writer_.keep_in_view(terminal.row);
+    return {std::clamp(terminal.row - writer_.row_offset(), 1, rows), std::max(terminal.column, 1)};
 }
 
 // The key line drawn before a resize stands where the text took it, shift

@@ -31,16 +31,21 @@ public:
     int columns() const override { return writer_.columns(); }
     int rows() const override { return writer_.rows(); }
     CellPosition start_cursor() override { return probe_.start_cursor(); }
-    void set_echo_only() override { probe_.set_echo_only(); }
+    void set_echo_only() override {
+        echo_only_ = true;
+        probe_.set_echo_only();
+    }
     void put_run(CellPosition at, std::span<const std::uint8_t> chars, CellStyle style) override;
     void scroll_up(int first_row, int last_row) override;
     void set_cursor(CellPosition at) override { writer_.set_cursor(at); }
     void show_cursor(CursorShape shape) override;
     void hide_cursor() override { writer_.hide_cursor(); }
     void give_back() override;
-    void set_key_line(int row, bool shown) override { hand_back_.set_key_line(row, shown); }
+    // A row the terminal lacks (a terminal of one row) holds no key line.
+    void set_key_line(int row, bool shown) override { hand_back_.set_key_line(row, shown && row <= writer_.rows()); }
     void bell() override;
     void flush() override;
+    Reason fault() override { return writer_.take_fault(); }
     bool screen_changed() override;
     ChangedScreen take_screen_change() override;
 
@@ -61,6 +66,7 @@ private:
     // The resumes and resizes seen by the change last taken.
     int resumes_seen_ = 0;
     int resizes_seen_ = 0;
+    bool echo_only_ = false;
 };
 
 }  // namespace zarvell::platform::terminal

@@ -79,7 +79,7 @@ void TerminalHandBack::note() {
     bytes = take_back();
     if (bytes != noted_take_back_) {
         noted_take_back_ = std::move(bytes);
-        notes_.note_take_back(noted_take_back_);
+        notes_.note_take_back(noted_take_back_, {writer_.columns(), writer_.terminal_rows()});
     }
 }
 

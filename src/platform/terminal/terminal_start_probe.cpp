@@ -109,7 +109,7 @@ void TerminalStartProbe::find_encoding(std::optional<CellPosition> drawn_over) {
 // changes nothing that stays.
 bool TerminalStartProbe::probe_drawn_over(CellPosition at) {
     writer_.begin_drawing();
-    writer_.move_to(at);
+    writer_.place(at);
     writer_.put(ecma48::UTF8_PROBE);
     writer_.lose_cursor();  // one cell on or two: that is the question
     const std::optional<CellPosition> after = ask_position(Settle::no);
@@ -128,16 +128,16 @@ bool TerminalStartProbe::probe_on_alternate_screen(CellPosition at) {
     writer_.put(ecma48::ALTERNATE_SCREEN);
     alternate_ = true;
     writer_.lose_cursor();  // the alternate screen has its own cursor
-    writer_.move_to(probe);
+    writer_.place(probe);
     writer_.put(ecma48::UTF8_PROBE);
     writer_.lose_cursor();  // one cell on or two: that is the question
     const std::optional<CellPosition> after = ask_position(Settle::yes);
-    writer_.move_to(probe);
+    writer_.place(probe);
     writer_.put(ecma48::ERASE_TWO_CELLS);
     writer_.put(ecma48::MAIN_SCREEN);
     alternate_ = false;
     writer_.lose_cursor();  // the main screen has its own cursor
-    writer_.move_to(at);
+    writer_.place(at);
     writer_.flush();
     return after && after->row == probe.row + writer_.row_offset() && after->column == probe.column + 1;
 }

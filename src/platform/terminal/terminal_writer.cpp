@@ -21,7 +21,17 @@ void TerminalWriter::take_size() {
     if (size.columns > 0) columns_ = size.columns;
     if (size.rows <= 0) return;
     rows_ = std::min(size.rows, MOST_ROWS);
-    row_offset_ = size.rows - rows_;
+    terminal_rows_ = size.rows;
+    const int most = size.rows - rows_;
+    row_offset_ = sized_ ? std::min(row_offset_, most) : most;
+    sized_ = true;
+}
+
+void TerminalWriter::keep_in_view(int terminal_row) {
+    const int most = std::max(0, terminal_rows_ - rows_);
+    if (terminal_row > row_offset_ + rows_) row_offset_ = terminal_row - rows_;
+    if (terminal_row <= row_offset_) row_offset_ = terminal_row - 1;
+    row_offset_ = std::clamp(row_offset_, 0, most);
 }
 
 std::string TerminalWriter::cursor_to(CellPosition at) const {
@@ -41,6 +51,17 @@ void TerminalWriter::move_to(CellPosition at) {
         at_.reset();
     }
     if (at_ && at_->row == at.row && at_->column == at.column) return;
+    if (relative_ && at_ && at_->row != at.row) {
+        if (drawn_while_shown_ > 0) hide_from_shown();
+        // Down as a line feed does, scrolling at the bottom; the column then
+        // from the row's start.
+        for (int r = at_->row; r < at.row; ++r) pending_ += ecma48::INDEX;
+        if (at.row < at_->row) pending_ += ecma48::cursor_up(at_->row - at.row);
+        pending_ += ecma48::CARRIAGE_RETURN;
+        if (at.column > 1) pending_ += ecma48::cursor_right(at.column - 1);
+        at_ = at;
+        return;
+    }
     const bool same_row = at_ && at_->row == at.row;
     if (same_row && at.column == at_->column - 1) {
         // One cell back, as a typed erase does: not seen as a jump.
@@ -51,6 +72,16 @@ void TerminalWriter::move_to(CellPosition at) {
         else if (same_row) pending_ += ecma48::cursor_right(at.column - at_->column);
         else pending_ += cursor_to(at);
     }
+    at_ = at;
+}
+
+void TerminalWriter::place(CellPosition at) {
+    if (!relative_) {
+        move_to(at);
+        return;
+    }
+    if (drawn_while_shown_ > 0) hide_from_shown();
+    pending_ += cursor_to(at);
     at_ = at;
 }
 

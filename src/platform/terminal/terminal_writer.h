@@ -29,7 +29,9 @@ public:
 // after drawing, hide it from the start of the write.
 //
 // The rows are at most 255, the console's count: on a taller terminal the
-// display is its bottom 255 rows, so that nothing is written above the start.
+// display is 255 of its rows, at start the bottom ones, so that nothing is
+// written above the start; after a change of size the ones that keep the
+// text where it stands, with the cursor among them.
 class TerminalWriter {
 public:
     // after: told after each write.
@@ -39,8 +41,15 @@ public:
     int rows() const { return rows_; }
     // The terminal's rows above the display's, on a terminal taller than it.
     int row_offset() const { return row_offset_; }
-    // Takes the terminal's size as the device reports it now.
+    // The terminal's own rows, those of a taller one too.
+    int terminal_rows() const { return terminal_rows_; }
+    // Takes the terminal's size as the device reports it now. On a terminal
+    // taller than the display, the display keeps its place where it still
+    // fits.
     void take_size();
+    // The display's rows on a taller terminal move as little as they must to
+    // hold the terminal's row (counted on the terminal).
+    void keep_in_view(int terminal_row);
     // The bytes that put the terminal's cursor on a cell of the display.
     std::string cursor_to(CellPosition at) const;
 
@@ -52,6 +61,16 @@ public:
     // scrolled.
     void begin_drawing();
     void move_to(CellPosition at);
+    // From now on the cursor is moved only relatively, from where it was last
+    // put, and to the first column with a carriage return: another program
+    // writes to the terminal too (the game's output through `| tee`), so its
+    // cursor's row is not the one the display counts. Where the cursor is not
+    // known, it is placed as before.
+    void move_relatively() { relative_ = true; }
+    bool moves_relatively() const { return relative_; }
+    // Moves the cursor to the cell, placed there whatever moved it when the
+    // cursor moves only relatively: for the start probe.
+    void place(CellPosition at);
     // A run of text drawn from the cursor, `cells` cells wide: `followed`
     // when the cursor is known to stand right behind it then.
     void put_run(std::string_view text, int cells, bool followed);
@@ -80,6 +99,8 @@ public:
 
     // Settles the cursor and writes.
     void flush();
+    // The device's fault, once (TerminalTransport::take_fault).
+    Reason take_fault() { return device_.take_fault(); }
     // Writes what is pending as it stands, the cursor unsettled: the one
     // place bytes reach the terminal.
     void send();
@@ -94,9 +115,12 @@ private:
     int columns_ = 80;
     int rows_ = 25;
     int row_offset_ = 0;
+    int terminal_rows_ = 25;
+    bool sized_ = false;  // the size was taken once
     // The resumes seen by the cursor's tracking.
     int resumes_moved_ = 0;
     bool drawn_ = false;  // the default rendition was set
+    bool relative_ = false;
     std::string pending_;
     // The terminal as it will be once pending_ is written: where its cursor
     // stands (unknown after the last column of a row, where it waits, and

@@ -44,7 +44,7 @@ public:
     std::int64_t milliseconds_now() override { return now_ms; }
     void note_cursor(bool hidden, int shape) override { cursor_notes.push_back({hidden, shape}); }
     void note_hand_back(std::string_view bytes) override { hand_back = bytes; }
-    void note_take_back(std::string_view bytes) override { take_back = bytes; }
+    void note_take_back(std::string_view bytes, TerminalSize) override { take_back = bytes; }
     int resumes() override { return resume_count; }
     int resizes() override { return resize_count; }
     void note_answers_outstanding(int count) override { outstanding = count; }
