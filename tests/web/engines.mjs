@@ -184,11 +184,13 @@ async function webkit() {
         },
         resize: (width, height) => inTab('POST', '/window/rect', { width, height }),
         async close() {
-          // The page goes, as a closed tab's does. A blank window is opened
-          // first where this is the last (closing that would end the
-          // session): the page is not left in this one's history, where
-          // WebKit's back-forward cache would keep it, and its hold on the
+          // The page goes, as a closed tab's does: left (which also ends a
+          // full screen), then its window closed, a blank one opened first
+          // where this is the last (closing that would end the session).
+          // Only a window kept in use would keep the page in its history,
+          // where WebKit's back-forward cache holds it, and its hold on the
           // storage, which stalls every other tab's.
+          await inTab('POST', '/url', { url: 'about:blank' });
           if ((await session('GET', '/window/handles')).length === 1) {
             unused = (await session('POST', '/window/new', { type: 'tab' })).handle;
           }
