@@ -111,10 +111,12 @@ inEveryEngine((here) => {
   // Each way the page can fail to start, with the words it must show.
   const LOAD_FAILURES = [
     ['no WebAssembly', [[() => { delete window.WebAssembly; }]], {}, /runs no WebAssembly/],
-    ['zarvell.wasm missing', [], { 'zarvell.wasm': null }, /zarvell\.wasm is missing or damaged/],
-    ['zarvell.wasm cut short', [], { 'zarvell.wasm': 'short' }, /zarvell\.wasm is missing or damaged/],
-    ['zarvell.js missing', [], { 'zarvell.js': null }, /did not load/],
-    ['xterm.js missing', [], { 'xterm.js': null }, /did not load/],
+    ['zarvell.wasm missing', [], { 'zarvell.wasm': null }, /zarvell\.wasm did not load: the server answered 404/],
+    ['zarvell.wasm cut short', [], { 'zarvell.wasm': 'short' }, /zarvell\.wasm is damaged/],
+    ['zarvell.js missing', [], { 'zarvell.js': null }, /zarvell\.js did not load: the server answered 404/],
+    ['xterm.js missing', [], { 'xterm.js': null }, /xterm\.js did not load: the server answered 404/],
+    ['xterm.css missing', [], { 'xterm.css': null }, /xterm\.css did not load: the server answered 404/],
+    ['page.css missing', [], { 'page.css': null }, /page\.css did not load: the server answered 404/],
   ];
   for (const [what, inits, files, words] of LOAD_FAILURES) {
     test(`with ${what} the page says what failed instead of showing a terminal`, async (t) => {
