@@ -30,7 +30,7 @@ add_custom_command(OUTPUT ${contract_script}
   DEPENDS ${contract_header} ${PROJECT_SOURCE_DIR}/cmake/PageContract.cmake
   COMMENT "The page's contract from page_contract.h")
 set(storage_parts records old_database locks folder)
-set(page_parts failure load settings notice font_fit input_queue bell controls file_link ends run main)
+set(page_parts failure load settings notice font_fit input_queue spoken bell controls file_link ends run main)
 list(TRANSFORM storage_parts REPLACE "(.+)" "${PROJECT_SOURCE_DIR}/web/storage/\\1.js")
 list(TRANSFORM page_parts REPLACE "(.+)" "${PROJECT_SOURCE_DIR}/web/page/\\1.js")
 set(script_parts ${contract_script} ${storage_parts} ${page_parts})

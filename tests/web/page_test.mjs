@@ -9,7 +9,7 @@ import { test } from 'node:test';
 
 import { inEveryEngine } from './every_engine.mjs';
 import {
-  ASK, STEPS, breakAndPlayAgain, eventually, gameFolder, openGame, reloadGame, sleep, storeFile, type, until,
+  ASK, STEPS, breakAndPlayAgain, eventually, gameFolder, openGame, reloadGame, seenAt, sleep, storeFile, type, until,
 } from './page_steps.mjs';
 import { readScreenCase } from './screen_cases.mjs';
 import { ROOT, SITE } from './site_server.mjs';
@@ -58,13 +58,6 @@ function countBellAndLock() {
   window.keyboardLocks = 0;
   if (navigator.keyboard) navigator.keyboard.lock = async () => { window.keyboardLocks += 1; };
 }
-
-// Where the page failed to start: the words it shows, and whether the
-// terminal is still there.
-const failureShown = () => {
-  const box = document.getElementById('failure');
-  return { shown: !box.hidden, text: box.textContent, terminal: !document.getElementById('terminal').hidden };
-};
 
 const WASM = () => readFileSync(join(SITE, 'zarvell.wasm'));
 
@@ -122,28 +115,16 @@ inEveryEngine((here) => {
     test(`with ${what} the page says what failed instead of showing a terminal`, async (t) => {
       if (skipped(t)) return;
       const cut = Object.fromEntries(Object.entries(files).map(([f, v]) => [f, v === 'short' ? WASM().subarray(0, 4000) : v]));
-      const tab = await here.engine.newTab();
-      try {
-        await tab.goto(gameFolder(here.site, '', inits, cut));
-        const shown = await until(tab, (s) => s.shown, 'no failure shown', failureShown);
-        assert.match(shown.text, words);
-        assert.equal(shown.terminal, false);
-      } finally {
-        await tab.close();
-      }
+      const shown = await seenAt(here.engine, gameFolder(here.site, '', inits, cut), (s) => s.shown, 'no failure shown');
+      assert.match(shown.text, words);
+      assert.equal(shown.terminal, false);
     });
   }
 
   test('opened from a file, the page says to serve the folder', async (t) => {
     if (skipped(t)) return;
-    const tab = await here.engine.newTab();
-    try {
-      await tab.goto(`file://${SITE}/index.html`);
-      const shown = await until(tab, (s) => s.shown, 'no failure shown', failureShown);
-      assert.match(shown.text, /opened from a file.*serve the folder.*scripts\/web/);
-    } finally {
-      await tab.close();
-    }
+    const shown = await seenAt(here.engine, `file://${SITE}/index.html`, (s) => s.shown, 'no failure shown');
+    assert.match(shown.text, /opened from a file.*serve the folder.*scripts\/web/);
   });
 
   test('without JavaScript the page says it is needed', async (t) => {
@@ -312,6 +293,24 @@ inEveryEngine((here) => {
       await tab.close();
     }
   });
+
+  test('in screen reader mode the live region says the game\'s lines one by one, its question as it waits',
+    game(caseClock('round_lost'), async (tab) => {
+      const said = () => [...document.querySelectorAll('#spoken p')].map((p) => p.textContent);
+      try {
+        await tab.click('#reader');
+        await type(tab, '2\r');
+        await STEPS.wait(tab, 'money: $ 4998');
+        const lines = await until(tab, (l) => l[l.length - 1] === ASK, 'the question was not said', said);
+        assert.deepEqual(lines.slice(-8), ['2', 'winning numbers!: 12  7  99  0  45', 'match 3 # 1 |||numbers: 7  12  45  5  6',
+                                           'winning numbers!: 12  7  99  0  45', 'sorry you lose!!', 'zarvell',
+                                           'money: $ 4998', ASK]);
+        // The terminal's own region, whose lines run together, says nothing.
+        assert.equal(await tab.evaluate(() => getComputedStyle(document.querySelector('.live-region')).display), 'none');
+      } finally {
+        await tab.evaluate(() => localStorage.clear());
+      }
+    }));
 
   // The ends in words, as the page says them below the terminal. The text
   // of the break typed as a count (pasted, and rewritten by an insert in

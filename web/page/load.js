@@ -40,8 +40,7 @@ function loadElement(element, file) {
 
 function loadScript(file) {
   const script = document.createElement('script');
-  script.src = file;
-  script.async = false;
+  script.src = file;  // run as soon as it comes: the page's scripts do not need each other
   return loadElement(script, file);
 }
 

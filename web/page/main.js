@@ -49,12 +49,14 @@ async function startPage() {
         'reload the page to play on a ticket file kept in the page.';
   });
   let terminal;
+  let keys;
   let storage;
   let compiled;
   try {
     await Promise.all([loadStyle('xterm.css'), loadStyle('page.css'), loadScript('xterm.js')]);
     if (typeof Terminal !== 'function') throw new LoadFailure('xterm.js did not load: it is damaged.', INCOMPLETE);
     terminal = makeTerminal();
+    keys = typedKeys(terminal);
     [compiled, storage] = await Promise.all([game, stored, engine]);
     if (typeof createZarvell !== 'function') throw new LoadFailure('zarvell.js did not load: it is damaged.', INCOMPLETE);
   } catch (error) {
@@ -75,7 +77,7 @@ async function startPage() {
   setUpFullScreen(terminal, fitFont);
   giveKeysBackAfterControls(terminal);
   setUpFileLink(storage);
-  const runs = gameRuns(terminal, storage, compiled, fitFont);
+  const runs = gameRuns(terminal, keys, storage, compiled, fitFont);
   setUpTouchKeys(terminal);
   $('again').addEventListener('click', () => { terminal.focus(); runs.start(); });
   window.zarvell.storage = storage;

@@ -10,25 +10,37 @@ const ZARVELL_FILE = 'zarvell.dat';
 const fromGame = (error) => error instanceof WebAssembly.RuntimeError ||
   /wasm-function/.test(String(error && error.stack));
 
-function gameRuns(terminal, storage, compiled, fitFont) {
-  const state = window.zarvell.state;
+// What is typed into the terminal, for the run that reads it. Keys typed
+// while no run reads them (before the game has started, after an end) wait
+// for the next, as a terminal keeps what is typed ahead of a program.
+function typedKeys(terminal) {
   const encoder = new TextEncoder();
-  // Keys typed while no run reads them wait for the next, as a terminal
-  // keeps what is typed ahead of a program.
-  let input = new InputQueue();
+  const keys = { queue: new InputQueue(), next: () => { keys.queue = new InputQueue(); } };
+  terminal.onData((data) => keys.queue.push(encoder.encode(data)));
+  return keys;
+}
+
+function gameRuns(terminal, keys, storage, compiled, fitFont) {
+  const state = window.zarvell.state;
+  const spoken = spokenLines(terminal);
   let run = null;  // the run in progress: { queue, module, over }
-  terminal.onData((data) => input.push(encoder.encode(data)));
 
   const over = (current) => {
     if (current.over) return false;
     current.over = true;
     if (run === current) run = null;
-    input = new InputQueue();
+    keys.next();
     return true;
   };
 
   const brokeDown = async (current, error) => {
     if (!over(current)) return;
+    // The terminal as the next run expects it: modes reset, on a fresh line
+    // (unless it is the terminal that failed).
+    try {
+      terminal.write('\x1b[!p');
+      if (terminal.buffer.active.cursorX > 0) terminal.write('\r\n');
+    } catch { /* the next run starts where this one stopped */ }
     await storage.finish(current.module && current.module.FS, false);
     const reason = error instanceof Error ? `${error.name}: ${error.message}` : String(error);
     state.end = 'error';
@@ -37,13 +49,20 @@ function gameRuns(terminal, storage, compiled, fitFont) {
     showEnd('error', null, fitFont, reason);
   };
 
-  const caught = (error, event) => {
-    if (!run || !fromGame(error)) return;
-    if (event) event.preventDefault();
+  // Ahead of other listeners: an error the page takes is no longer uncaught.
+  // A broken game may throw its error again on the way out (its promises
+  // are rejected with it too): that is taken, and says nothing more.
+  let broken = false;
+  const taken = (error, event) => {
+    if (!fromGame(error) || (!run && !broken)) return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    if (!run) return;
+    broken = true;
     brokeDown(run, error);
   };
-  window.addEventListener('error', (event) => caught(event.error, event));
-  window.addEventListener('unhandledrejection', (event) => caught(event.reason, event));
+  window.addEventListener('error', (event) => taken(event.error, event), true);
+  window.addEventListener('unhandledrejection', (event) => taken(event.reason, event), true);
 
   function start() {
     $('ended').hidden = true;
@@ -51,14 +70,20 @@ function gameRuns(terminal, storage, compiled, fitFont) {
     state.end = null;
     state.brokeDown = null;
     state.runs += 1;
-    const queue = input;
+    const { queue } = keys;
     const current = { queue, module: null, over: false };
     run = current;
     let endKind = 'error';  // until the game says otherwise (a start that failed says nothing)
     const page = {
-      write: (bytes) => terminal.write(bytes),
+      write: (bytes) => {
+        terminal.write(bytes);
+        spoken.write(bytes);
+      },
       take: (room) => queue.take(room),
-      wait: (timeout) => queue.wait(timeout),
+      wait: (timeout) => {
+        spoken.waiting();
+        return queue.wait(timeout);
+      },
       discard: () => queue.discard(),
       columns: () => terminal.cols,
       rows: () => terminal.rows,
