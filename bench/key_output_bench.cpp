@@ -13,8 +13,7 @@
 
 #include "fakes/fake_platform.h"
 #include "platform/posix/tty_transport.h"
-#include "platform/terminal/terminal_display.h"
-#include "platform/terminal/terminal_input.h"
+#include "platform/terminal/terminal.h"
 #include "program/program.h"
 
 namespace {
@@ -40,7 +39,7 @@ public:
     void set_cursor(zarvell::platform::CellPosition at) override { inner_.set_cursor(at); }
     void show_cursor(zarvell::platform::CursorShape shape) override { inner_.show_cursor(shape); }
     void hide_cursor() override { inner_.hide_cursor(); }
-    void restore_cursor() override { inner_.restore_cursor(); }
+    void give_back() override { inner_.give_back(); }
     void bell() override { inner_.bell(); }
     // The display writes all it gathered in one request, so a flush that
     // brought bytes is one write.
@@ -110,9 +109,8 @@ int main() {
     zarvell::fakes::FakePlatform p;
     p.streams.stdin_console = p.streams.stdout_console = true;
     zarvell::platform::posix::TtyTransport pipe_end(-1, pipe_fds[1]);
-    zarvell::platform::terminal::TerminalInput no_answers(pipe_end);
-    zarvell::platform::terminal::TerminalDisplay terminal(pipe_end, no_answers);
-    CountingDisplay display(terminal, pipe_fds[0]);
+    zarvell::platform::terminal::Terminal terminal(pipe_end, 127);
+    CountingDisplay display(terminal.display(), pipe_fds[0]);
     NotingKeyboard keyboard(p.keyboard, display, p.streams);
 
     // A line typed key by key, refused; then a pasted line, refused; then a

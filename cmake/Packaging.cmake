@@ -2,17 +2,16 @@
 # under /usr (cpack's prefix for Debian packages) and then given Debian's
 # layout by DebianLayout.cmake. The shared libraries it needs are found in the
 # game's binary by dpkg-shlibdeps (from dpkg-dev) when the package is made,
-# not listed by hand.
+# not listed by hand. A package to hand out is built with Debian's flags
+# (-DZARVELL_DEBIAN_FLAGS=ON, cmake/DebianBuildFlags.cmake), as scripts/release
+# builds every architecture's.
 #
-#   cd build && cpack -G DEB      # zarvell_<version>-<release>_<architecture>.deb
+#   cd build-deb && cpack -G DEB      # zarvell_<version>-<release>_<architecture>.deb
 
 set(CPACK_PACKAGE_NAME zarvell)
 set(CPACK_PACKAGE_VENDOR "The zarvell developers")
-# The game has no mail address of its own yet: .invalid is the name reserved
-# for one that is not there. Whoever makes and hands out a package names
-# themselves here.
-set(ZARVELL_PACKAGE_MAINTAINER "The zarvell developers <dev@zarvell.invalid>"
-    CACHE STRING "The Maintainer of the Debian package: a name and <a mail address>")
+# Named in cmake/Install.cmake, which puts the same contact in the manual
+# page and the metainfo.
 set(CPACK_PACKAGE_CONTACT ${ZARVELL_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "lottery game for the text console")
 # Wrapped as the package's long description is shown; no semicolons, which
@@ -24,6 +23,12 @@ four matches are reported, and the first ticket that matches all five wins
 $100000. The game is over when your money runs out.")
 
 set(CPACK_GENERATOR DEB)
+# The install rules' one component, installed on its own: cpack's install then
+# writes its own manifest (install_manifest_zarvell.txt), and the one of the
+# user's `cmake --install`, which the uninstall target reads, is left alone.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL zarvell)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 # A package carries no debugging data and no build paths.
 set(CPACK_STRIP_FILES ON)
 # Directories as the package's users expect them, whatever the umask of the
@@ -38,6 +43,17 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(CMAKE_CROSSCOMPILING AND DEFINED zarvell_cross_triplet)
+  # For another architecture the libraries are the cross toolchain's, and
+  # their dependencies are read as cmake/debian/cross-shlibdeps.in says.
+  find_program(ZARVELL_DPKG_SHLIBDEPS dpkg-shlibdeps)
+  set(zarvell_real_shlibdeps ${ZARVELL_DPKG_SHLIBDEPS})
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/cross-shlibdeps.in
+                 ${CMAKE_BINARY_DIR}/debian-cross/dpkg-shlibdeps @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                  WORLD_READ WORLD_EXECUTE)
+  set(CPACK_ZARVELL_SHLIBDEPS_DIR ${CMAKE_BINARY_DIR}/debian-cross)
+endif()
 
 # Read by cpack itself: refuses to make a package whose dependencies could not
 # be computed.
@@ -48,6 +64,11 @@ set(CPACK_ZARVELL_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_ZARVELL_BINDIR ${ZARVELL_INSTALL_BINDIR})
 set(CPACK_ZARVELL_MANPAGE ${CMAKE_INSTALL_MANDIR}/man6/zarvell.6)
 set(CPACK_ZARVELL_DOCDIR ${CMAKE_INSTALL_DOCDIR})
+set(CPACK_ZARVELL_DATADIR ${CMAKE_INSTALL_DATADIR})
+set(CPACK_ZARVELL_OBJCOPY ${CMAKE_OBJCOPY})
+# Built with _FORTIFY_SOURCE (cmake/DebianBuildFlags.cmake): only then does the
+# package carry its lintian override.
+set(CPACK_ZARVELL_FORTIFIED ${ZARVELL_FORTIFIED})
 
 # A source package holds the sources only.
 set(CPACK_SOURCE_GENERATOR TGZ)

@@ -10,3 +10,10 @@ if(CPACK_GENERATOR STREQUAL "DEB")
     endif()
   endforeach()
 endif()
+
+# A package of another architecture: its dependencies from the cross
+# toolchain's libraries (cmake/debian/cross-shlibdeps.in), by the
+# dpkg-shlibdeps that cpack finds first.
+if(CPACK_GENERATOR STREQUAL "DEB" AND CPACK_ZARVELL_SHLIBDEPS_DIR)
+  set(ENV{PATH} "${CPACK_ZARVELL_SHLIBDEPS_DIR}:$ENV{PATH}")
+endif()

@@ -5,7 +5,7 @@ set(web_dir ${PROJECT_SOURCE_DIR}/src/platform/web)
 set(site_dir ${CMAKE_BINARY_DIR}/site)
 
 add_executable(zarvell ${PROJECT_SOURCE_DIR}/src/web_main.cpp)
-target_link_libraries(zarvell PRIVATE zarvell_web)
+target_link_libraries(zarvell PRIVATE zarvell_program zarvell_web)
 set_target_properties(zarvell PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site_dir} SUFFIX ".js")
 target_link_options(zarvell PRIVATE
   # The game waits for keys and for the storage: Asyncify turns those waits

@@ -15,6 +15,7 @@ namespace {
 
 using zarvell::fuzz::require;
 using zarvell::platform::Key;
+using zarvell::platform::terminal::Encoding;
 using zarvell::platform::terminal::KeyDecoder;
 
 constexpr std::uint8_t ESC = 27;
@@ -47,14 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t erase = data[0];
     const std::size_t every = data[1] & 0x7F;
     const bool utf8 = (data[1] & 0x80) == 0;
+    const Encoding encoding = utf8 ? Encoding::utf8 : Encoding::latin1;
     KeyDecoder decoder(erase);
-    decoder.set_utf8(utf8);
     std::vector<Key> keys;
     std::size_t fed = 0;
     std::size_t timeouts = 0;
     bool plain = true;
     for (std::size_t i = 2; i < size; ++i) {
-        decoder.feed(data[i]);
+        decoder.feed(data[i], encoding);
         ++fed;
         const bool starts_sequence = data[i] == ESC && i + 1 < size && (data[i + 1] == '[' || data[i + 1] == 'O');
         plain = plain && !starts_sequence && (data[i] < 0x80 || !utf8);

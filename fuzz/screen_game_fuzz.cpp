@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(p.streams.out.empty(), "nothing goes to standard output when it is the screen");
     require(p.files.open_handles() == 0, "every channel is closed");
     require(p.process.starts == 1 && p.process.restores >= 1, "the process is given back");
-    require(p.display.restored() && p.display.cursor_visible(), "the cursor is given back");
+    require(p.display.given_back() && p.display.cursor_visible(), "the cursor is given back");
     const zarvell::platform::CellPosition at = p.display.cursor();
     require(at.row >= 1 && at.row <= rows && at.column >= 1 && at.column <= columns + 1, "the cursor is on the screen");
     // The last texts show where the screen is wide enough for them, and tall

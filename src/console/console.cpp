@@ -54,7 +54,7 @@ void Console::start_console() {
 void Console::end_console() {
     if (!screen_used_) return;
     sync_display_cursor();
-    display_.restore_cursor();
+    display_.give_back();
     display_.flush();
 }
 
@@ -174,7 +174,9 @@ void Console::move_cursor(int row, int column) {
 void Console::flush() {
     display_.flush();
     const platform::Reason fault = display_.fault();
-    if (fault != platform::Reason::ok) raise_error(device_fault_error(fault));
+    if (fault == platform::Reason::ok) return;
+    screen_failed_ = true;
+    raise_error(device_fault_error(fault));
 }
 
 void Console::flush_unless_held() {

@@ -74,6 +74,8 @@ public:
     // what it was told raises the device fault: the screen is wrong, and the
     // game ends as at any device's fault.
     void flush();
+    // The display failed so: nothing more can be shown or asked on it.
+    bool screen_failed() const { return screen_failed_; }
 
 private:
     void screen_text(std::span<const std::uint8_t> text);
@@ -90,6 +92,7 @@ private:
     bool screen_in_use_ = false;  // the screen shows the output or the echo
     bool key_line_shown_ = false;
     bool flushes_held_ = false;
+    bool screen_failed_ = false;
     // Kept as int: a terminal may be wider or taller than an 8-bit field, and
     // the sizes are clamped to 255 at start so the fields' ranges still hold.
     int line_width_ = 80;

@@ -26,7 +26,7 @@ void draw_key(platform::Display& display, int row, int number) {
 }  // namespace
 
 void draw_function_key_line(platform::Display& display, int row, int width, bool shown) {
-    display.own_row(row, shown);
+    display.set_key_line(row, shown);
     if (!shown) {
         display.put_run({row, 1}, platform::bytes_of(std::string(static_cast<std::size_t>(width), ' ')));
         return;

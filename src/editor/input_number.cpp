@@ -64,12 +64,10 @@ void input_number(Console& console, LineEditor& editor, const InputRequest& requ
             console.put_char('?');
             console.put_char(' ');
         }
-        const std::string line = editor.edit_line();
-        if (!request.stay_on_line) {
-            console.end_line();
-            // The typing was shown on the screen; end its line there as well.
-            if (console.output_redirected() && editor.input_is_keyboard()) console.put_char_to_screen(CR);
-        }
+        // The typing shown on the screen ends its line there too, in the
+        // editor, before the line goes to a redirected output.
+        const std::string line = editor.edit_line(!request.stay_on_line);
+        if (!request.stay_on_line) console.end_line();
         LineOutcome outcome = convert_line(line, targets.size());
         if (outcome.accepted && (!request.acceptable || request.acceptable(outcome.values))) {
             for (std::size_t i = 0; i < targets.size(); ++i) *targets[i] = outcome.values[i];

@@ -30,7 +30,7 @@ LineEditor::LineEditor(Console& console, platform::Keyboard& keyboard, platform:
     : console_(console), keyboard_(keyboard), streams_(streams),
       input_redirected_(!streams.stdin_is_console()), screen_(console) {}
 
-std::string LineEditor::edit_line() {
+std::string LineEditor::edit_line(bool ends_line) {
     const FlushesHeld held(console_);
     line_.start();
     screen_.start(input_redirected_ && console_.output_redirected());
@@ -49,7 +49,7 @@ std::string LineEditor::edit_line() {
         apply_pending();
         if (input.meaning.ends_insert) line_.set_insert_mode(false);
         if (act(input.meaning.action)) {
-            std::string line = finish_line();
+            std::string line = finish_line(ends_line);
             console_.flush();
             return line;
         }
@@ -162,18 +162,18 @@ void LineEditor::switch_key_line() {
     screen_.show_key_line(key_line_shown_);
 }
 
-std::string LineEditor::finish_line() {
+std::string LineEditor::finish_line(bool ends_line) {
     line_.set_insert_mode(false);
     const int row = console_.cursor_row();
     const int column = console_.cursor_column();
-    screen_.write_out(line_, !input_redirected_);
+    const bool ended = screen_.write_out(line_, !input_redirected_, ends_line);
     // The line end that follows advances from the row where Enter was pressed.
-    if (!screen_.quiet()) console_.move_cursor(row, column);
+    if (!screen_.quiet() && !ended) console_.move_cursor(row, column);
     return line_.text();
 }
 
 void LineEditor::break_line() {
-    screen_.write_out(line_, !input_redirected_);
+    screen_.write_out(line_, !input_redirected_, false);
     throw BreakKey{};
 }
 

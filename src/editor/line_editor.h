@@ -24,8 +24,10 @@ public:
     // the text written first, so the cursor stands behind it), raises
     // ErrorNumber::input_past_end_of_file when a redirected standard input
     // ends before the line does, and throws KeyboardGone when the keyboard is
-    // gone.
-    std::string edit_line();
+    // gone. ends_line: the caller ends the line after it (a redirected
+    // output's echo on the screen is then ended here, before the line is
+    // handed to the output).
+    std::string edit_line(bool ends_line = true);
 
     bool key_line_shown() const { return key_line_shown_; }
     bool input_is_keyboard() const { return !input_redirected_; }
@@ -49,7 +51,7 @@ private:
     void jump_to(int position);
     void step_to(int position);
     void switch_key_line();
-    std::string finish_line();
+    std::string finish_line(bool ends_line);
     [[noreturn]] void break_line();
 
     Console& console_;

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "platform/bytes.h"
+#include "runtime/line_break.h"
 
 namespace zarvell {
 
@@ -111,17 +112,21 @@ void LineScreen::follow_screen_change(const LineBuffer& line) {
     follow(line);
 }
 
-void LineScreen::write_out(const LineBuffer& line, bool keyboard_input) {
+bool LineScreen::write_out(const LineBuffer& line, bool keyboard_input, bool ends_line) {
     const std::string& text = line.text();
-    const std::size_t from = console_.output_redirected() ? 0 : static_cast<std::size_t>(line.cursor());
-    console_.put_text(std::string_view(text).substr(from));
     // With the output redirected the screen still follows the typing: its
     // cursor goes behind the text as in screen mode. The whole line is not
     // written to the screen again: it is already there.
-    if (console_.output_redirected() && keyboard_input && !quiet_) {
+    const bool echoed = console_.output_redirected() && keyboard_input && !quiet_;
+    if (echoed) {
         go_to(text, line.length());
+        if (ends_line) console_.put_char_to_screen(CR);
+        console_.flush();
     }
+    const std::size_t from = console_.output_redirected() ? 0 : static_cast<std::size_t>(line.cursor());
+    console_.put_text(std::string_view(text).substr(from));
     at_ = line.length();
+    return echoed && ends_line;
 }
 
 }  // namespace zarvell

@@ -41,8 +41,12 @@ public:
     // Writes the text once more through the console's normal output, so that
     // a redirected standard output receives the line: all of it when
     // redirected, otherwise from the cursor on, which leaves the screen as it
-    // is and the cursor behind the text.
-    void write_out(const LineBuffer& line, bool keyboard_input);
+    // is and the cursor behind the text. With the output redirected the
+    // screen's echo is finished first, its cursor behind the text and, where
+    // the line ends (`ends_line`), on the next row, and shown: a program that
+    // writes the output to this terminal too (`| tee`) writes it below the
+    // echo. True when the screen's line was ended so.
+    bool write_out(const LineBuffer& line, bool keyboard_input, bool ends_line);
 
     bool quiet() const { return quiet_; }
 

@@ -58,16 +58,16 @@ public:
     virtual void set_cursor(CellPosition at) = 0;
     virtual void show_cursor(CursorShape shape) = 0;
     virtual void hide_cursor() = 0;
-    // Gives the display back as it was at start: the cursor visible in its
-    // start shape, and the row noted by `own_row` cleared.
-    virtual void restore_cursor() = 0;
-    // A row outside the text that shows something of the program's (the
-    // function-key line) while `owned`: it is cleared when the display is
-    // given back, however the program ends. A display that keeps nothing
-    // after the program need not care.
-    virtual void own_row(int row, bool owned) {
+    // Gives the whole display back as it was at start: the cursor visible in
+    // its start shape, and the key line (`set_key_line`) cleared.
+    virtual void give_back() = 0;
+    // The row of the function-key line, a row outside the text that shows
+    // something of the program's, while `shown`: it is cleared when the
+    // display is given back, however the program ends. A display that keeps
+    // nothing after the program need not care.
+    virtual void set_key_line(int row, bool shown) {
         (void)row;
-        (void)owned;
+        (void)shown;
     }
     virtual void bell() = 0;
     virtual void flush() = 0;

@@ -9,7 +9,7 @@
 #include "game/game_state.h"
 #include "platform/platform.h"
 #include "random/random_source.h"
-#include "program/program_end.h"
+#include "program/program_ender.h"
 
 namespace zarvell {
 

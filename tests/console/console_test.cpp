@@ -295,7 +295,7 @@ TEST(ScreenEnd, TheCursorIsGivenBackWhereTheOutputStopped) {
     EXPECT_FALSE(p.display.cursor_visible());
     console.put_text("abc");
     console.end_console();
-    EXPECT_TRUE(p.display.restored());
+    EXPECT_TRUE(p.display.given_back());
     EXPECT_EQ(p.display.cursor().column, 4);
 }
 
@@ -305,7 +305,7 @@ TEST(StreamEnd, AnUnusedScreenIsLeftAlone) {
     console.start_console();
     console.put_text("abc");
     console.end_console();
-    EXPECT_FALSE(p.display.restored());
+    EXPECT_FALSE(p.display.given_back());
     EXPECT_EQ(p.display.flushes, 0);
 }
 

@@ -185,13 +185,20 @@ TEST(LineEditorScreen, EnterLeavesTheCursorWhereEnterWasPressed) {
     EXPECT_FALSE(s.display.cursor_visible());
 }
 
+// The echo's line on the screen is ended by the editor, before the line goes
+// to standard output, where the line is to end; else the cursor stays where
+// Enter was pressed.
 TEST(LineEditorScreen, WithStdoutRedirectedTheWholeLineGoesToStdoutAndTheTypingToTheScreen) {
-    Session s({.keyboard = true, .screen = false});
-    s.console.put_text("? ");
-    EXPECT_EQ(s.edit({"12", LEFT, ENTER}), "12");
-    EXPECT_EQ(s.p.streams.out, "? 12");
-    EXPECT_EQ(s.display.row_trimmed(1), "12");  // not written on the screen twice
-    EXPECT_EQ(s.console.cursor_column(), 2);
+    for (const bool ends_line : {true, false}) {
+        SCOPED_TRACE(ends_line);
+        Session s({.keyboard = true, .screen = false});
+        s.console.put_text("? ");
+        EXPECT_EQ(s.edit({"12", LEFT, ENTER}, ends_line), "12");
+        EXPECT_EQ(s.p.streams.out, "? 12");
+        EXPECT_EQ(s.display.row_trimmed(1), "12");  // not written on the screen twice
+        EXPECT_EQ(s.console.cursor_row(), ends_line ? 2 : 1);
+        EXPECT_EQ(s.console.cursor_column(), ends_line ? 1 : 2);
+    }
 }
 
 TEST(LineEditorScreen, TheBreakWritesTheRestOfTheTextSoTheCursorStandsBehindIt) {
@@ -223,7 +230,7 @@ TEST(LineEditorScreen, TheCursorIsGivenBackAfterABreakOnAnEmptyLineWithStdoutRed
     EXPECT_THROW(s.edit({CTRL_C}), BreakKey);
     EXPECT_FALSE(s.display.cursor_visible());
     s.console.end_console();
-    EXPECT_TRUE(s.display.restored());
+    EXPECT_TRUE(s.display.given_back());
 }
 
 }  // namespace

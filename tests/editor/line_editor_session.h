@@ -127,9 +127,9 @@ struct Session {
         editor = std::make_unique<LineEditor>(console, keyboard, p.streams);
     }
 
-    std::string edit(const std::vector<Step>& steps) {
+    std::string edit(const std::vector<Step>& steps, bool ends_line = true) {
         script(p.keyboard, steps);
-        return editor->edit_line();
+        return editor->edit_line(ends_line);
     }
     // The place of the cursor mark at the last read, as a position in a line
     // that started at row 1, column 1.

@@ -62,10 +62,10 @@ void FakeDisplay::show_cursor(platform::CursorShape shape) {
     shape_ = shape;
 }
 
-void FakeDisplay::restore_cursor() {
+void FakeDisplay::give_back() {
     cursor_visible_ = true;
     shape_ = platform::CursorShape::underline;
-    restored_ = true;
+    given_back_ = true;
     drawn_ = true;
 }
 

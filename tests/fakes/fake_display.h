@@ -21,7 +21,7 @@ public:
     void set_cursor(platform::CellPosition at) override { cursor_ = at; }
     void show_cursor(platform::CursorShape shape) override;
     void hide_cursor() override { cursor_visible_ = false; }
-    void restore_cursor() override;
+    void give_back() override;
     void bell() override {
         ++bells;
         drawn_ = true;
@@ -46,7 +46,7 @@ public:
     platform::CellPosition cursor() const { return cursor_; }
     bool cursor_visible() const { return cursor_visible_; }
     platform::CursorShape cursor_shape() const { return shape_; }
-    bool restored() const { return restored_; }
+    bool given_back() const { return given_back_; }
 
     int bells = 0;
     int flushes = 0;
@@ -66,7 +66,7 @@ private:
     platform::CellPosition start_;
     platform::CellPosition cursor_;
     bool cursor_visible_ = true;
-    bool restored_ = false;
+    bool given_back_ = false;
     platform::CursorShape shape_ = platform::CursorShape::underline;
     bool drawn_ = false;
     platform::CellPosition flushed_cursor_;

@@ -3,6 +3,7 @@
 # each sound include pass:
 #   cmake -DCHECK=<check_layers.cmake> -DLAYERS=<layers.txt> -DWORK_DIR=<dir> -P planted_faults.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/planted_check.cmake)
 
 # expected fault (empty: passes) | the file | what it includes
 set(cases
@@ -49,25 +50,7 @@ foreach(case IN LISTS cases)
   if(include MATCHES "^\"(.+/.+)\"$")
     file(WRITE ${tree}/${CMAKE_MATCH_1} "")
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${tree} -DLAYERS=${LAYERS} -P ${CHECK}
-                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  if(expected STREQUAL "")
-    if(NOT result EQUAL 0)
-      list(APPEND failures "${file} including ${include} should pass:\n${output}")
-    endif()
-  elseif(result EQUAL 0)
-    list(APPEND failures "${file} including ${include} passed; expected: ${expected}")
-  else()
-    string(FIND "${output}" "${expected}" at)
-    if(at EQUAL -1)
-      list(APPEND failures "${file} including ${include}: expected \"${expected}\", got:\n${output}")
-    endif()
-  endif()
+  run_planted_check("${file} including ${include}" "${expected}" -DSOURCE_DIR=${tree} -DLAYERS=${LAYERS})
 endforeach()
 
-if(failures)
-  foreach(failure IN LISTS failures)
-    message(NOTICE "${failure}")
-  endforeach()
-  message(FATAL_ERROR "The check of the layers missed a planted fault or refused a sound include")
-endif()
+report_planted_failures("The check of the layers missed a planted fault or refused a sound include")

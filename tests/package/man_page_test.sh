@@ -1,11 +1,14 @@
 #!/bin/sh
-# The manual page: clean for both formatters, rendered by man(1) within 80
-# columns, found by whatis, and with every section and editing key a player
-# looks for.
+# The manual page as it is installed: clean for both formatters, rendered by
+# man(1) within 80 columns, found by whatis, with every section and editing
+# key a player looks for, where to report a bug, and the game's version and
+# its date in the footer.
 #
-# Usage: man_page_test.sh PAGE
+# Usage: man_page_test.sh PAGE VERSION DATE
 set -eu
 page=$1
+version=$2
+date=$3
 
 . "$(dirname "$0")/test_helpers.sh"
 require_tools mandoc:mandoc groff:groff-base man:man-db lexgrog:man-db
@@ -27,7 +30,7 @@ awk 'length > 80 { print "line " NR " is wider than 80 columns: " $0; bad = 1 } 
 
 lexgrog "$page" | grep -q ': "zarvell - ' || fail "whatis cannot read the NAME line: $(lexgrog "$page" 2>&1)"
 
-for heading in NAME SYNOPSIS DESCRIPTION KEYS FILES 'EXIT STATUS' ENVIRONMENT NOTES; do
+for heading in NAME SYNOPSIS DESCRIPTION KEYS FILES 'EXIT STATUS' ENVIRONMENT NOTES BUGS AUTHORS 'SEE ALSO'; do
   grep -qx "$heading" "$work/page.txt" || fail "no section $heading"
 done
 # The program takes no options: the synopsis is the name alone.
@@ -45,6 +48,9 @@ for status in 0 255 '128 + n'; do
     fail "EXIT STATUS does not give $status"
 done
 grep -q 'zarvell\.dat' "$work/page.txt" || fail "the page does not name zarvell.dat"
+sed -n '/^BUGS$/,/^AUTHORS$/p' "$work/page.txt" | grep -q '<[^@ ]*@[^> ]*>' || fail "BUGS gives no address to report to"
+tail -n 1 "$work/page.txt" | grep -q "^zarvell $version  *$date  *ZARVELL(6)$" ||
+  fail "the footer is not the version $version and its date $date: $(tail -n 1 "$work/page.txt")"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed" >&2

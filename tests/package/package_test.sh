@@ -1,17 +1,23 @@
 #!/bin/sh
 # The game as a player gets it: the tree that `cmake --install` makes, and the
 # Debian package that cpack makes, unpacked into a throwaway folder. Each must
-# hold exactly the game, its manual page and its README (the package also its
-# changelog and copyright file, in Debian's layout, and no error from
-# lintian), and each installed game must play a round on its own, away from
-# the build tree.
+# hold exactly the game, its manual page, the player's part of the README, the
+# desktop entry, the icons and the metainfo (the package also its changelog,
+# copyright file and, when built with _FORTIFY_SOURCE, its lintian override,
+# in Debian's layout, and no error from lintian), and each installed game
+# must play a round on its own, away from the build tree. Then the uninstall target removes exactly what the install
+# placed, though cpack installed its own tree in between.
 #
-# Usage: package_test.sh CMAKE CPACK BUILD_DIR SOURCE_DIR
+# Usage: package_test.sh CMAKE CPACK BUILD_DIR SOURCE_DIR FORTIFIED
+# where FORTIFIED (TRUE or FALSE) says whether the build asked for the C
+# library's checked functions, as Debian's flags do: only then does the
+# package override lintian's tag for them.
 set -eu
 cmake=$1
 cpack=$2
 build=$3
 source=$4
+fortified=$5
 
 . "$(dirname "$0")/test_helpers.sh"
 require_tools dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev file:file readelf:binutils lintian:lintian
@@ -53,21 +59,22 @@ prefix="$work/prefix"
   fail "cmake --install failed"
 }
 (cd "$prefix" && find . -mindepth 1 | sort) >"$work/installed.txt"
-cat >"$work/expected-installed.txt" <<'EOF'
-./bin
-./bin/zarvell
-./share
-./share/doc
-./share/doc/zarvell
-./share/doc/zarvell/README.md
-./share/man
-./share/man/man6
-./share/man/man6/zarvell.6
-EOF
+{
+  printf '%s\n' ./bin ./bin/zarvell ./share ./share/applications ./share/applications/org.zarvell.zarvell.desktop \
+    ./share/doc ./share/doc/zarvell ./share/doc/zarvell/README.md ./share/icons ./share/icons/hicolor \
+    ./share/man ./share/man/man6 ./share/man/man6/zarvell.6 ./share/metainfo \
+    ./share/metainfo/org.zarvell.zarvell.metainfo.xml
+  for size in 16x16 32x32 48x48 64x64 128x128 256x256 scalable; do
+    icon=zarvell.png
+    [ "$size" = scalable ] && icon=zarvell.svg
+    printf '%s\n' "./share/icons/hicolor/$size" "./share/icons/hicolor/$size/apps" "./share/icons/hicolor/$size/apps/$icon"
+  done
+} | sort >"$work/expected-installed.txt"
 diff -u "$work/expected-installed.txt" "$work/installed.txt" >&2 || fail "cmake --install put other files"
-same_file "$prefix/share/man/man6/zarvell.6" "$source/doc/zarvell.6"
-same_file "$prefix/share/doc/zarvell/README.md" "$source/README.md"
+same_file "$prefix/share/man/man6/zarvell.6" "$build/installed/zarvell.6"
+same_file "$prefix/share/doc/zarvell/README.md" "$build/installed/README.md"
 play_round prefix "$prefix/bin/zarvell"
+cp "$build/install_manifest.txt" "$work/manifest-before.txt"
 
 # The Debian package.
 (cd "$work" && "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out") >"$work/cpack.log" 2>&1 || {
@@ -98,20 +105,22 @@ for library in libc6 libstdc++6; do
 done
 
 dpkg-deb -c "$deb" | awk '{ print $1, $2, $6 }' | sort -k3 >"$work/packaged.txt"
-cat >"$work/expected-packaged.txt" <<'EOF'
-drwxr-xr-x root/root ./usr/
-drwxr-xr-x root/root ./usr/games/
--rwxr-xr-x root/root ./usr/games/zarvell
-drwxr-xr-x root/root ./usr/share/
-drwxr-xr-x root/root ./usr/share/doc/
-drwxr-xr-x root/root ./usr/share/doc/zarvell/
--rw-r--r-- root/root ./usr/share/doc/zarvell/README.md
--rw-r--r-- root/root ./usr/share/doc/zarvell/changelog.Debian.gz
--rw-r--r-- root/root ./usr/share/doc/zarvell/copyright
-drwxr-xr-x root/root ./usr/share/man/
-drwxr-xr-x root/root ./usr/share/man/man6/
--rw-r--r-- root/root ./usr/share/man/man6/zarvell.6.gz
-EOF
+# The install tree's files under /usr in Debian's layout, and the package's
+# own; every folder root's and 0755, every file 0644 but the game.
+{
+  (cd "$prefix" && find . -mindepth 1 -printf '%y %p\n')
+  printf '%s\n' 'd ./' 'f ./share/doc/zarvell/changelog.Debian.gz' 'f ./share/doc/zarvell/copyright'
+  [ "$fortified" = FALSE ] ||
+    printf '%s\n' 'd ./share/lintian' 'd ./share/lintian/overrides' 'f ./share/lintian/overrides/zarvell'
+} | sed -e 's|^\(. \)\./bin|\1./games|' -e 's|^\(. \)\./|\1./usr/|' -e 's|/$||' \
+  -e 's|^\(f .*/README\.md\)$|\1.gz|' -e 's|^\(f .*/zarvell\.6\)$|\1.gz|' |
+  while read -r type path; do
+    case "$type $path" in
+      'f ./usr/games/zarvell') echo "-rwxr-xr-x root/root $path" ;;
+      f*) echo "-rw-r--r-- root/root $path" ;;
+      *) echo "drwxr-xr-x root/root $path/" ;;
+    esac
+  done | sort -k3 >"$work/expected-packaged.txt"
 diff -u "$work/expected-packaged.txt" "$work/packaged.txt" >&2 || fail "the package holds other files or modes"
 
 root="$work/root"
@@ -119,8 +128,13 @@ dpkg -x "$deb" "$root"
 game="$root/usr/games/zarvell"
 doc="$root/usr/share/doc/zarvell"
 gunzip -c "$root/usr/share/man/man6/zarvell.6.gz" >"$work/zarvell.6"
-same_file "$work/zarvell.6" "$source/doc/zarvell.6"
-same_file "$doc/README.md" "$source/README.md"
+same_file "$work/zarvell.6" "$build/installed/zarvell.6"
+gunzip -c "$doc/README.md.gz" >"$work/README.md"
+same_file "$work/README.md" "$build/installed/README.md"
+for file in applications/org.zarvell.zarvell.desktop metainfo/org.zarvell.zarvell.metainfo.xml \
+  icons/hicolor/scalable/apps/zarvell.svg icons/hicolor/48x48/apps/zarvell.png; do
+  same_file "$root/usr/share/$file" "$prefix/share/$file"
+done
 gunzip -c "$doc/changelog.Debian.gz" >"$work/changelog"
 same_file "$work/changelog" "$source/cmake/debian/changelog"
 # The licence's text is the copyright file's last paragraph, one blank in
@@ -145,6 +159,21 @@ grep -v 'running with root privileges is not recommended' "$work/lintian.txt" >"
 cat "$work/lintian-tags.txt" >&2
 [ "$status" -eq 0 ] || fail "lintian found errors (exit status $status)"
 warnings=$(grep -c '^W: ' "$work/lintian-tags.txt" || true)
+
+# cpack's install of its own tree left the manifest of the one above alone,
+# and the uninstall target removes each file that install placed, and the
+# game's doc folder, and nothing else.
+same_file "$build/install_manifest.txt" "$work/manifest-before.txt"
+touch "$prefix/share/man/man6/other.6" "$prefix/bin/other"
+"$cmake" --build "$build" --target uninstall >"$work/uninstall.log" 2>&1 || {
+  cat "$work/uninstall.log" >&2
+  fail "the uninstall target failed"
+}
+(cd "$prefix" && find . -mindepth 1 -type f | sort) >"$work/left.txt"
+printf '%s\n' ./bin/other ./share/man/man6/other.6 >"$work/expected-left.txt"
+diff -u "$work/expected-left.txt" "$work/left.txt" >&2 || fail "uninstall did not remove exactly the installed files"
+[ ! -e "$prefix/share/doc/zarvell" ] || fail "uninstall left share/doc/zarvell"
+[ -d "$prefix/share/man/man6" ] || fail "uninstall removed share/man/man6, which is not the game's own"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed" >&2

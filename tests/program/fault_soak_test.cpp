@@ -107,7 +107,7 @@ GameRun play(const Game& game, int fail_at, const FailureCase& failure, bool fro
     run.open_handles = p.files.open_handles();
     run.restores = p.process.restores;
     run.pauses = p.process.pauses;
-    run.display_restored = p.display.restored();
+    run.display_restored = p.display.given_back();
     for (int r = 1; r <= p.display.rows(); ++r) run.rows.push_back(without_addresses(p.display.row_trimmed(r)));
     return run;
 }

@@ -56,7 +56,7 @@ void check_cursor(PtyScreen& screen, const std::string& a) {
         << "cursor at " << screen.cursor_row() << "," << screen.cursor_column();
 }
 
-void play_step(PtyScreen& screen, const CaseStep& step) {
+void play_step(PtyScreen& screen, const CaseStep& step, const std::function<bool(PtyScreen&)>& idle) {
     SCOPED_TRACE("line " + std::to_string(step.line) + ": " + step.verb + " " + step.argument);
     const std::string& a = step.argument;
     std::size_t pos = 0;
@@ -64,8 +64,8 @@ void play_step(PtyScreen& screen, const CaseStep& step) {
         EXPECT_TRUE(screen.wait_for_text(a, CHECK_TIME)) << screen.screen_text();
     } else if (step.verb == "keys") {
         screen.send(unescape_keys(a));
-    } else if (step.verb == "sleep") {
-        screen.pump(milliseconds(number_at(a, pos)));
+    } else if (step.verb == "idle") {
+        EXPECT_TRUE(idle(screen)) << "the game does not wait for a key on\n" << screen.screen_text();
     } else if (step.verb == "row") {
         const int row = number_at(a, pos);
         const std::string text = a.substr(pos);
@@ -107,9 +107,10 @@ PtyScreen::Options case_screen_options(const ScreenCase& c) {
     return options;
 }
 
-void play_case_steps(PtyScreen& screen, const ScreenCase& c, const std::string& platform) {
+void play_case_steps(PtyScreen& screen, const ScreenCase& c, const std::string& platform,
+                     const std::function<bool(PtyScreen&)>& idle) {
     for (const CaseStep& step : c.steps) {
-        if (plays_step(step, platform)) play_step(screen, step);
+        if (plays_step(step, platform)) play_step(screen, step, idle);
     }
 }
 

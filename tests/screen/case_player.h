@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "screen/screen_case.h"
@@ -12,7 +13,8 @@ namespace zarvell::testing {
 PtyScreen::Options case_screen_options(const ScreenCase& c);
 
 // Plays the case's steps on the screen, as `platform` plays them; each check
-// failed is a test failure.
-void play_case_steps(PtyScreen& screen, const ScreenCase& c, const std::string& platform);
+// failed is a test failure. `idle` waits until the game waits for a key.
+void play_case_steps(PtyScreen& screen, const ScreenCase& c, const std::string& platform,
+                     const std::function<bool(PtyScreen&)>& idle = [](PtyScreen& s) { return s.wait_until_idle(); });
 
 }  // namespace zarvell::testing

@@ -317,8 +317,7 @@ TEST(EditorScreen, TheFunctionKeyLineIsBackAfterAStopAndContinue) {
     ASSERT_TRUE(e.screen.wait_until([&] { return e.screen.row(ROWS).empty(); }));
     const std::size_t stopped = e.screen.raw_output().size();
     kill(e.screen.pid(), SIGCONT);
-    EXPECT_TRUE(e.screen.wait_until([&] { return !e.screen.row(ROWS).empty(); }));
-    e.screen.pump(milliseconds(200));
+    EXPECT_TRUE(e.screen.wait_until([&] { return !e.screen.row(ROWS).empty(); }) && e.screen.wait_until_idle());
     expect_key_line(e.screen);
     // Drawn once, not once for the stop's end and again for the continue.
     const std::string drawn_again = e.screen.raw_output().substr(stopped);

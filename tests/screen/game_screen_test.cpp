@@ -35,11 +35,10 @@ std::string trimmed_file(const std::string& path) {
 }
 
 // Waits out the pause before the key wait (keys typed during it are
-// dropped), checks the game still waits, presses a key and returns the exit
+// dropped) until the game waits for the key, presses it and returns the exit
 // code.
 int press_key_at_prompt(PtyScreen& screen, const std::string& key) {
-    screen.pump(milliseconds(400));
-    EXPECT_FALSE(screen.exited());
+    EXPECT_TRUE(screen.wait_until_idle()) << screen.screen_text();
     screen.send(key);
     return screen.wait_exit();
 }
@@ -131,8 +130,7 @@ TEST_P(TerminalGivenBack, SettingsAreThoseOfBeforeTheStart) {
         screen.send(c.keys);
     }
     if (!c.then.empty()) {
-        ASSERT_TRUE(screen.wait_for_text("Hit any key", milliseconds(60000)));
-        screen.pump(milliseconds(400));
+        ASSERT_TRUE(screen.wait_for_text("Hit any key", milliseconds(60000)) && screen.wait_until_idle());
         screen.send(c.then);
     }
     ASSERT_EQ(screen.wait_exit(milliseconds(60000)), 0);

@@ -41,9 +41,11 @@ TEST(OutOfMemoryScreen, EveryAllocationOfTheStartThatFailsGivesTheTerminalBack) 
             EXPECT_GT(start_up_texts, 0);
             return;
         }
-        // A report on the terminal waits for a key.
-        if (screen.wait_until([&] { return shown("Hit any key"); }, milliseconds(300))) {
-            screen.pump(milliseconds(300));
+        // A report on the terminal waits for a key; an end before the
+        // console is up does not.
+        ASSERT_TRUE(screen.wait_until([&] { return shown("Hit any key") || screen.ended(); })) << screen.screen_text();
+        if (!screen.ended()) {
+            ASSERT_TRUE(screen.wait_until_idle()) << screen.screen_text();
             screen.send("x");
         }
         EXPECT_EQ(screen.wait_exit(), 255) << screen.screen_text();

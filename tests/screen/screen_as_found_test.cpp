@@ -40,8 +40,7 @@ TEST(ScreenAsFound, TextAndBlankRowsAreInTheDefaultColoursWhateverTheShellLeftSe
     EXPECT_TRUE(screen.reverse_at(25, 2));
     EXPECT_FALSE(screen.reverse_at(25, 8));
     screen.send("\x03");
-    ASSERT_TRUE(screen.wait_for_text("Hit any key"));
-    screen.pump(milliseconds(400));
+    ASSERT_TRUE(screen.wait_for_text("Hit any key") && screen.wait_until_idle());
     screen.send("k");
     EXPECT_EQ(screen.wait_exit(), 0);
 }
@@ -118,8 +117,9 @@ TEST(ScreenAsFound, TheStartLeavesEveryCellItDoesNotWriteAsItWas) {
         PtyScreen::Options options;
         options.before = expected.drawing(start.row, start.column);
         PtyScreen screen(options);
-        ASSERT_TRUE(screen.wait_for_text(ASK)) << start.row << "," << start.column;
-        screen.pump(milliseconds(50));
+        // All the start writes is there once the game waits for a key.
+        ASSERT_TRUE(screen.wait_for_text(ASK) && screen.wait_until_idle())
+            << start.row << "," << start.column << "\n" << screen.screen_text();
         write_first_lines(expected, start.row, start.column);
         for (int r = 1; r <= ScreenModel::ROWS; ++r)
             EXPECT_EQ(screen.row(r), expected.row(r)) << "row " << r << " after a start at " << start.row << ","

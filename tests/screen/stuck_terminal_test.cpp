@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -18,15 +19,23 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// Pumps nothing: true once the process has written for a while and then
-// nothing more for a moment.
+// The system call the process is in: write (1) or writev (20) on x86-64,
+// as the kernel shows it (under qemu-user, qemu's own write for the game's).
+bool blocked_in_write(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    return static_cast<bool>(in >> number) && (number == 1 || number == 20);
+}
+
+// Pumps nothing: true once the process has written and then waits in a
+// write that the full buffer does not take.
 bool stuck_writing(const PtyScreen& s) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     long before = s.bytes_written();
     while (std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(milliseconds(300));
         const long now = s.bytes_written();
-        if (now > 0 && now == before) return true;
+        if (now > 0 && now == before && blocked_in_write(s.pid())) return true;
         before = now;
     }
     return false;

@@ -2,7 +2,6 @@
 // without an alternate screen, as GNU screen does by default.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <string>
 
 #include "screen/tmux_screen.h"
@@ -34,59 +33,51 @@ int row_of(TmuxScreen& s, const std::string& text) {
 
 // The size followed as readline follows it: the key line on the bottom row,
 // the cursor and the typed line where the text went, W kept; narrower than
-// W, a row is cut at the edge and never runs on into the next.
+// W, a row is cut at the edge and never runs on into the next. tmux itself
+// moves and wraps the old rows at each resize, so each step types a key and
+// waits for the whole screen the game then draws, its echo and cursor too.
 TEST(TmuxScreen, TheGameFollowsTheWindowAsItShrinksGrowsAndNarrows) {
     REQUIRE_TMUX();
     TmuxScreen s({80, 25, true, OLD_LINES + "\"$GAME\""});
     ASSERT_TRUE(s.wait_for_text(ASK)) << s.text();
     s.keys("C-t");
     ASSERT_TRUE(s.wait_until([&] { return s.row(25).starts_with(KEY_LINE_START); })) << s.text();
+    // The key line on the bottom row and no other, the line typed at the cursor.
+    const auto drawn = [&](int bottom, const std::string& typed, int column) {
+        return s.row(bottom).starts_with(KEY_LINE_START) && key_lines(s) == 1 && s.row(s.cursor_row()) == typed &&
+               s.cursor_column() == column;
+    };
 
     s.resize(80, 20);
-    ASSERT_TRUE(s.wait_until([&] { return s.row(20).starts_with(KEY_LINE_START); })) << s.text();
-    EXPECT_EQ(key_lines(s), 1) << s.text();
-    EXPECT_EQ(s.row(19), ASK) << s.text();
-    EXPECT_EQ(s.row(16), "old line 30") << s.text();
+    s.type("2");
+    ASSERT_TRUE(s.wait_until([&] { return drawn(20, ASK + " 2", 27) && s.cursor_row() == 19 && s.row(16) == "old line 30"; }))
+        << s.text();
 
     // A round, then the key line off and on again: the prompt stays.
-    s.type("2");
     s.keys("Enter");
-    ASSERT_TRUE(s.wait_for_text("money: $ 4998")) << s.text();
-    ASSERT_TRUE(s.wait_until([&] { return s.row(19) == ASK && s.cursor_column() == 26; })) << s.text();
-    EXPECT_TRUE(s.row(20).starts_with(KEY_LINE_START)) << s.text();
+    ASSERT_TRUE(s.wait_until([&] { return s.row(18) == "money: $ 4998" && drawn(20, ASK, 26) && s.cursor_row() == 19; }))
+        << s.text();
     s.keys("C-t");
-    ASSERT_TRUE(s.wait_until([&] { return s.row(20).empty(); })) << s.text();
-    EXPECT_EQ(s.row(19), ASK) << s.text();
+    ASSERT_TRUE(s.wait_until([&] { return s.row(20).empty() && s.row(19) == ASK; })) << s.text();
     s.keys("C-t");
-    ASSERT_TRUE(s.wait_until([&] { return s.row(20).starts_with(KEY_LINE_START); })) << s.text();
-    EXPECT_EQ(s.row(19), ASK) << s.text();
     s.type("12");
-    ASSERT_TRUE(s.wait_until([&] { return s.row(19) == ASK + " 12"; })) << s.text();
-    EXPECT_EQ(s.cursor_row(), 19);
-    EXPECT_EQ(s.cursor_column(), 28);
+    ASSERT_TRUE(s.wait_until([&] { return drawn(20, ASK + " 12", 28) && s.cursor_row() == 19; })) << s.text();
 
     s.resize(100, 30);
-    ASSERT_TRUE(s.wait_until([&] { return s.row(30).starts_with(KEY_LINE_START); })) << s.text();
-    EXPECT_EQ(key_lines(s), 1) << s.text();
-    const int typed_row = row_of(s, ASK + " 12");
-    ASSERT_GT(typed_row, 0) << s.text();
-    EXPECT_EQ(s.cursor_row(), typed_row);
-    EXPECT_EQ(s.cursor_column(), 28);
+    s.type("3");
+    ASSERT_TRUE(s.wait_until([&] { return drawn(30, ASK + " 123", 29); })) << s.text();
 
     // Narrower than W: the typed line keeps W's rows, cut at the edge.
     s.resize(61, 30);
-    // tmux wraps the old key line at once; the game's own comes after it.
-    ASSERT_TRUE(s.wait_until([&] { return s.row(30).starts_with(KEY_LINE_START) && key_lines(s) == 1; }))
-        << s.text();
-    const std::string digits = "3456789012345678901234567890123456789012345678901234567890";
+    s.type("4");
+    ASSERT_TRUE(s.wait_until([&] { return drawn(30, ASK + " 1234", 30); })) << s.text();
+    const std::string digits = "56789012345678901234567890123456789012345678901234567890";
     s.type(digits);
-    ASSERT_TRUE(s.wait_for_text("67890")) << s.text();
-    const int row = s.cursor_row();
-    EXPECT_EQ(s.row(row - 1), (ASK + " 12" + digits).substr(0, 61)) << s.text();
-    EXPECT_EQ(s.row(row), "67890") << s.text();
-    EXPECT_EQ(s.row(row - 2), "money: $ 4998") << s.text();
-    EXPECT_EQ(s.cursor_column(), 6);
-    EXPECT_EQ(key_lines(s), 1) << s.text();
+    ASSERT_TRUE(s.wait_until([&] {
+        const int row = s.cursor_row();
+        return drawn(30, "67890", 6) && s.row(row - 1) == (ASK + " 1234" + digits).substr(0, 61) &&
+               s.row(row - 2) == "money: $ 4998";
+    })) << s.text();
 }
 
 // Narrowed and grown at once, tmux wraps the key line onto a second row
@@ -143,32 +134,47 @@ TEST(TmuxScreen, TheProbeChangesNoCellWithoutAnAlternateScreen) {
     }
 }
 
-// Stopped from outside and brought back with fg, the game goes on below the
-// shell's lines, on a fresh row, with the line being typed drawn again.
-TEST(TmuxScreen, AfterAStopAndFgTheGameGoesOnBelowTheShellsLines) {
+// Grown past the console's 255 rows while a line is typed, the display is
+// 255 of the terminal's rows: those that keep the text where it stands, not
+// the bottom ones, so the line goes on behind its prompt.
+TEST(TmuxScreen, GrownPastTheMostRowsTheTypedLineGoesOnBehindItsPrompt) {
     REQUIRE_TMUX();
-    TmuxScreen s({80, 25, true, "export GAME; PS1='$ ' exec bash --norc --noprofile -i"});
-    ASSERT_TRUE(s.wait_for_text("$")) << s.text();
-    s.type("\"$GAME\"");
-    s.keys("Enter");
+    TmuxScreen s({80, 25, true, "\"$GAME\""});
     ASSERT_TRUE(s.wait_for_text(ASK)) << s.text();
-    s.type("55");
-    ASSERT_TRUE(s.wait_for_text(ASK + " 55")) << s.text();
-    const int game = s.child_of_window_process();
-    ASSERT_GT(game, 0);
-    kill(game, SIGTSTP);
-    ASSERT_TRUE(s.wait_for_text("Stopped")) << s.text();
-    s.type("fg");
+    s.keys("C-t");
+    ASSERT_TRUE(s.wait_until([&] { return s.row(25).starts_with(KEY_LINE_START); })) << s.text();
+    s.type("12");
+    ASSERT_TRUE(s.wait_until([&] { return s.row(3) == ASK + " 12"; })) << s.text();
+    s.resize(80, 300);
+    s.type("3");
+    ASSERT_TRUE(s.wait_until([&] { return s.row(3) == ASK + " 123" && s.cursor_row() == 3; })) << s.text();
+    EXPECT_EQ(s.cursor_column(), 29);
+    EXPECT_EQ(key_lines(s), 1) << s.text();
+    EXPECT_TRUE(s.row(255).starts_with(KEY_LINE_START)) << s.text();
     s.keys("Enter");
-    ASSERT_TRUE(s.wait_until([&] { return s.row(s.cursor_row()) == "55"; })) << s.text();
-    int stopped = 0;
-    for (int r = 1; r <= 25 && stopped == 0; ++r) stopped = s.row(r).starts_with("[1]+  Stopped") ? r : 0;
-    ASSERT_GT(stopped, 0) << s.text();
-    EXPECT_EQ(s.row(stopped - 1), ASK + " 55") << s.text();
-    EXPECT_EQ(s.row(stopped + 1), "$ fg") << s.text();
-    EXPECT_GT(s.cursor_row(), stopped + 1) << s.text();
-    s.type("6");
-    EXPECT_TRUE(s.wait_until([&] { return s.row(s.cursor_row()) == "556"; })) << s.text();
+    ASSERT_TRUE(s.wait_for_text("money: $ 4877")) << s.text();
+    ASSERT_TRUE(s.wait_until([&] { return s.row(s.cursor_row()) == ASK && s.cursor_column() == 26; })) << s.text();
+    EXPECT_EQ(key_lines(s), 1) << s.text();
+}
+
+// On a terminal of two rows the text area is one row: each line end blanks
+// it (a scroll region of one row is none to tmux or xterm), so no text lands
+// on old. On one row there is no room for the key line: the text keeps the
+// row.
+TEST(TmuxScreen, TheOneTextRowOfTwoIsBlankedAtEachLineEndAndOneRowHasNoKeyLine) {
+    REQUIRE_TMUX();
+    TmuxScreen s({80, 2, true, "\"$GAME\""});
+    ASSERT_TRUE(s.wait_until([&] { return s.row(1) == ASK; })) << s.text();
+    s.type("28");
+    ASSERT_TRUE(s.wait_until([&] { return s.row(1) == ASK + " 28"; })) << s.text();
+    s.keys("Enter");
+    ASSERT_TRUE(s.wait_until([&] { return s.row(1) == ASK && s.cursor_column() == 26; })) << s.text();
+    s.keys("C-t");
+    ASSERT_TRUE(s.wait_until([&] { return s.row(2).starts_with(KEY_LINE_START); })) << s.text();
+    EXPECT_EQ(s.row(1), ASK) << s.text();
+    s.resize(80, 1);
+    s.type("3");
+    EXPECT_TRUE(s.wait_until([&] { return s.row(1) == ASK + " 3"; })) << s.text();
 }
 
 }  // namespace

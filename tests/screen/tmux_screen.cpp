@@ -69,7 +69,9 @@ TmuxScreen::TmuxScreen(const Options& options) {
 
 TmuxScreen::~TmuxScreen() {
     run("kill-server");
-    if (!folder_.empty()) std::system(("rm -rf " + quoted(folder_)).c_str());
+    // Best effort: a folder left in the temporary directory harms no test.
+    if (!folder_.empty() && std::system(("rm -rf " + quoted(folder_)).c_str()) != 0) {
+    }
 }
 
 std::string TmuxScreen::run(const std::string& arguments) {

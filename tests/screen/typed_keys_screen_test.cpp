@@ -18,10 +18,10 @@ const char* const ASK = "enter amount of tickets?";
 
 // A clock that draws numbers no ticket of a small purchase wins with, so the
 // money after a purchase tells how many tickets were bought.
-PtyScreen::Options fixed_draws(const std::string& start_command = "\"$GAME\"") {
+PtyScreen::Options fixed_draws(const std::string& start_command = "exec \"$GAME\"") {
     PtyScreen::Options options;
     options.env = {std::string("SHIM=") + ZARVELL_CLOCK_SHIM};
-    options.shell_command = "LD_PRELOAD=\"$SHIM\" ZARVELL_TEST_CLOCK=15:00:00.00+3 " + start_command;
+    options.shell_command = "export LD_PRELOAD=\"$SHIM\" ZARVELL_TEST_CLOCK=15:00:00.00+3; " + start_command;
     return options;
 }
 
@@ -34,8 +34,7 @@ int times_shown(const PtyScreen& screen, const std::string& text) {
 
 void end_with_break(PtyScreen& screen) {
     screen.send("\x03");
-    ASSERT_TRUE(screen.wait_for_text("Hit any key"));
-    screen.pump(milliseconds(400));
+    ASSERT_TRUE(screen.wait_for_text("Hit any key") && screen.wait_until_idle());
     screen.send("k");
     EXPECT_EQ(screen.wait_exit(), 0);
 }

@@ -16,6 +16,7 @@
 #include <thread>
 #include <utility>
 
+#include "support/default_signals.h"
 #include "support/run_binary.h"
 #include "support/temp_files.h"
 
@@ -86,8 +87,7 @@ PtyScreen::PtyScreen(const Options& options)
         if (chdir(cwd.c_str()) != 0) _exit(120);
         for (const std::string& e : options.env) putenv(const_cast<char*>(e.c_str()));
         if (!options.preload.empty()) setenv(preload_variable(), options.preload.c_str(), 1);
-        signal(SIGINT, SIG_DFL);
-        signal(SIGPIPE, SIG_DFL);
+        give_signals_their_defaults();
         if (!options.shell_command.empty()) {
             // The launcher starts the program it is told in its environment,
             // so that "$GAME" stays one word.
@@ -187,10 +187,12 @@ long PtyScreen::bytes_read() const { return io_count("rchar:"); }
 
 long PtyScreen::bytes_written() const { return io_count("wchar:"); }
 
-bool PtyScreen::waiting_for_input() const {
-    // The system call the process is blocked in, with its arguments: poll
-    // (7) with a timeout of -1, or ppoll (271) with no timeout at all.
-    std::ifstream in("/proc/" + std::to_string(pid_) + "/syscall");
+namespace {
+
+// The system call the process is blocked in, with its arguments: poll (7)
+// with a timeout of -1, or ppoll (271) with no timeout at all.
+bool polls_for_ever(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
     std::string line;
     if (!std::getline(in, line)) return false;
     std::istringstream words(line);
@@ -199,6 +201,18 @@ bool PtyScreen::waiting_for_input() const {
     if (!(words >> number >> fds >> count >> timeout)) return false;
     if (number == 7) return timeout == "0xffffffff" || timeout == "0xffffffffffffffff";
     if (number == 271) return timeout == "0x0";
+    return false;
+}
+
+}  // namespace
+
+bool PtyScreen::waiting_for_input() const {
+    if (polls_for_ever(pid_)) return true;
+    // Started by a shell that waits for it: the game is the shell's child.
+    std::ifstream children("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) + "/children");
+    for (int child = 0; children >> child;) {
+        if (polls_for_ever(child)) return true;
+    }
     return false;
 }
 
@@ -233,6 +247,13 @@ bool PtyScreen::stopped() const {
 int PtyScreen::wait_exit(std::chrono::milliseconds timeout) { return wait_end(timeout, true); }
 
 int PtyScreen::wait_exit_unread(std::chrono::milliseconds timeout) { return wait_end(timeout, false); }
+
+bool PtyScreen::ended() const {
+    if (exited_) return true;
+    siginfo_t info{};
+    // WNOWAIT: wait_end still reaps it and takes its status.
+    return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_;
+}
 
 int PtyScreen::wait_end(std::chrono::milliseconds timeout, bool reading) {
     const auto end = std::chrono::steady_clock::now() + timeout;

@@ -63,13 +63,20 @@ public:
                        std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
     // What the process has read so far, in bytes (its rchar).
     long bytes_read() const;
-    // The process waits for input with no time limit (in a poll without a
-    // timeout): having read what was sent, it has done all it will with it.
+    // The process (or, started by a shell, the shell's child) waits for
+    // input with no time limit (in a poll without a timeout): having read
+    // what was sent, it has done all it will with it.
     bool waiting_for_input() const;
     // Pumps until the process has read `count` bytes more than `before` and
     // waits for input again, then takes in all it wrote meanwhile.
     bool wait_until_read(long before, std::size_t count,
                          std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+    // Pumps until the process waits for input with no time limit, then takes
+    // in all it wrote before: past any pause of its own (a key sent now is
+    // read, not dropped), it has drawn all it will until the next key.
+    bool wait_until_idle(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
+        return wait_until_read(bytes_read(), 0, timeout);
+    }
     // Takes in all the process has written so far, without waiting.
     void take_written();
     // The process is stopped (by SIGSTOP or a stop of job control).
@@ -82,6 +89,8 @@ public:
     // What the process has written so far, in bytes (its wchar).
     long bytes_written() const;
     bool exited() const { return exited_; }
+    // The process has ended (a zombie, not yet waited for), or was waited for.
+    bool ended() const;
     int pid() const { return pid_; }
     int master_fd() const { return master_; }
 

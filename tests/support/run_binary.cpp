@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "support/default_signals.h"
+
 namespace zarvell::testing {
 
 namespace {
@@ -139,6 +141,7 @@ StartedProgram start_program(const RunOptions& options, const std::string& cwd) 
         // descriptors, so descriptor counts and limits mean the same in
         // every run.
         close_range(3, ~0U, 0);
+        give_signals_their_defaults();
         if (options.child_setup) options.child_setup();
         execv(argv[0], argv.data());
         _exit(121);

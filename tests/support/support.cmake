@@ -23,7 +23,7 @@ set(zarvell_support_dir ${PROJECT_SOURCE_DIR}/tests)
 file(GLOB fake_sources CONFIGURE_DEPENDS ${zarvell_support_dir}/fakes/*.cpp)
 add_library(zarvell_fakes STATIC EXCLUDE_FROM_ALL ${fake_sources})
 target_include_directories(zarvell_fakes PUBLIC ${zarvell_support_dir})
-target_link_libraries(zarvell_fakes PUBLIC zarvell_core)
+target_link_libraries(zarvell_fakes PUBLIC zarvell_program)
 
 add_library(zarvell_process_support STATIC EXCLUDE_FROM_ALL
             ${zarvell_support_dir}/support/temp_files.cpp ${zarvell_support_dir}/support/run_binary.cpp)
@@ -47,7 +47,7 @@ endif()
 add_library(zarvell_clock_shim SHARED EXCLUDE_FROM_ALL ${zarvell_support_dir}/support/clock_shim/clock_shim.cpp)
 target_link_libraries(zarvell_clock_shim PRIVATE ${CMAKE_DL_LIBS})
 add_executable(zarvell_clock_probe EXCLUDE_FROM_ALL ${zarvell_support_dir}/support/clock_shim/clock_probe.cpp)
-target_link_libraries(zarvell_clock_probe PRIVATE zarvell_posix)
+target_link_libraries(zarvell_clock_probe PRIVATE zarvell_program zarvell_posix)
 set(zarvell_clock_preload "$<TARGET_FILE:zarvell_clock_shim>")
 if(ZARVELL_SANITIZE)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so

@@ -39,7 +39,7 @@ export function screen() {
   // The cursor's visibility and shape as the terminal's own state holds them
   // (xterm.js keeps no public account of what the program asked for).
   const { coreService } = terminal._core;
-  return { rows, reverse, cursor: [buffer.cursorY + 1, buffer.cursorX + 1], exitCode: state.exitCode,
+  return { rows, reverse, cursor: [buffer.cursorY + 1, buffer.cursorX + 1], exitCode: state.exitCode, idle: state.idle,
            end: state.end, bells: window.zarvell.bells, failure: window.zarvell.failure,
            cursorShown: !coreService.isCursorHidden,
            cursorStyle: coreService.decPrivateModes.cursorStyle ?? terminal.options.cursorStyle };
@@ -123,7 +123,7 @@ const shows = (s, text) => s.rows.join('\n').includes(text);
 export const STEPS = {
   wait: (tab, a) => until(tab, (s) => shows(s, a), `no "${a}"`),
   keys: (tab, a) => type(tab, unescapeKeys(a)),
-  sleep: (tab, a) => sleep(Number(a)),
+  idle: (tab) => until(tab, (s) => s.idle, 'the game does not wait for a key'),
   row: (tab, a) => {
     const [, n, text = ''] = a.match(/^(\d+) ?(.*)$/);
     return until(tab, (s) => s.rows[n - 1] === text, `row ${n} is not "${text}"`);
@@ -179,7 +179,7 @@ export async function reloadGame(tab) {
 export async function breakAndPlayAgain(tab) {
   await type(tab, '\x03');
   await STEPS.wait(tab, 'Hit any key to return to system');
-  await sleep(400);
+  await STEPS.idle(tab);
   await type(tab, 'k');
   await STEPS.exit(tab, '0');
   await tab.click('#again');

@@ -189,7 +189,7 @@ inEveryEngine((here) => {
     assert.equal(await asks(), true);
     await type(tab, '\x03');
     await STEPS.wait(tab, 'Hit any key to return to system');
-    await sleep(400);
+    await STEPS.idle(tab);
     await type(tab, 'k');
     await STEPS.exit(tab, '0');
     assert.equal(await asks(), false);
@@ -325,7 +325,7 @@ inEveryEngine((here) => {
     ['round_lost', async (tab) => {
       await type(tab, '\x03');
       await STEPS.wait(tab, 'Hit any key');
-      await sleep(400);
+      await STEPS.idle(tab);
       await type(tab, 'k');
     }, 'Stopped with Ctrl-C. (exit code 0)'],
     ['storage_refused', async (tab) => {
@@ -333,7 +333,7 @@ inEveryEngine((here) => {
       await reloadGame(tab);
       await type(tab, '1\r');
       await STEPS.wait(tab, 'Hit any key');
-      await sleep(400);
+      await STEPS.idle(tab);
       await type(tab, 'k');
     }, 'Stopped by an error. (exit code 255)'],
   ];

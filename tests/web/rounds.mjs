@@ -3,7 +3,7 @@
 // be caught in the middle.
 import { join } from 'node:path';
 
-import { STEPS, sleep, type, until } from './page_steps.mjs';
+import { STEPS, type, until } from './page_steps.mjs';
 import { readScreenCase } from './screen_cases.mjs';
 import { ROOT } from './site_server.mjs';
 
@@ -34,7 +34,7 @@ export async function reported(tab, text) {
 
 // After a report the game waits for a key, then ends with 255.
 export async function endAfterReport(tab) {
-  await sleep(400);
+  await STEPS.idle(tab);
   await type(tab, 'k');
   await STEPS.exit(tab, '255');
 }

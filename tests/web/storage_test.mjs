@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { inEveryEngine } from './every_engine.mjs';
 import {
-  ASK, STEPS, breakAndPlayAgain, gameFolder, openGame, reloadGame, screen, storeFile, storedFile, type,
+  ASK, STEPS, breakAndPlayAgain, gameFolder, openGame, reloadGame, screen, storeFile, storedFile, type, until,
 } from './page_steps.mjs';
 import {
   LOST, LOST_TICKETS, PRIZE_CLOCK, endAfterReport, keptApart, playLostRound, reported,
@@ -251,6 +251,34 @@ inEveryEngine((here, test) => {
         request.onsuccess = () => { request.result.close(); done(true); };
       }));
       assert.equal(oldLeft, false);
+    }));
+
+  test('a file stored under its name in capitals is the game\'s file: the run, its lock and the link follow that name',
+    withGame(LOST.clock, async (tab, t) => {
+      // As a folder copied from a medium that keeps names in capitals holds it.
+      const mark = [65, 66, 67];
+      const capitals = 'ZARVELL.DAT';
+      const stored = (name) => tab.evaluate(async (n) => {
+        const record = await window.zarvell.storage.read(n);
+        return record instanceof Uint8Array ? Array.from(record) : null;
+      }, name);
+      await tab.evaluate(([n, r]) => window.zarvell.storage.write(n, Uint8Array.from(r)), [capitals, mark]);
+      await reloadGame(tab);
+      await playLostRound(tab);
+      const played = await stored(capitals);
+      assert.deepEqual(played.slice(0, 3), mark);
+      assert.deepEqual(played.slice(3), LOST_TICKETS);
+      assert.equal(await stored('zarvell.dat'), null);
+      await until(tab, (link) => link === capitals, 'the link does not name the file',
+                  () => document.getElementById('download').download);
+      if (!await tab.evaluate(() => Boolean(navigator.locks))) return t.skip(`${name} has no Web Locks`);
+      await tab.evaluate((n) => new Promise((held) => {
+        navigator.locks.request(window.zarvell.storage.lockName(n), () => { held(); return new Promise(() => {}); });
+      }), capitals);
+      await type(tab, '1\r');
+      assert.equal(await reported(tab, 'Permission denied'), 12);
+      await endAfterReport(tab);
+      return undefined;
     }));
 
   test('two copies of the site under two paths keep two files', async (t) => {

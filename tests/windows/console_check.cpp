@@ -129,8 +129,8 @@ void check_display(HANDLE out) {
     check(!cursor_of(out).bVisible, "a hidden cursor is not visible");
     const std::uint8_t key_line[] = {'1', ' ', ' '};
     display.put_run({display.rows(), 1}, key_line, CellStyle::reverse);
-    display.own_row(display.rows(), true);
-    display.restore_cursor();
+    display.set_key_line(display.rows(), true);
+    display.give_back();
     check(cursor_of(out).bVisible && cursor_of(out).dwSize == start_size, "the cursor is given back as found");
     const auto bottom = static_cast<SHORT>(top + display.rows() - 1);
     check(cells(out, bottom, 0, 3) == L"   " && attribute_at(out, bottom, 1) == normal,
@@ -190,7 +190,7 @@ void check_resize(HANDLE in, HANDLE out) {
     const int rows = display.rows();
     const std::uint8_t key_line[] = {'1', 'L'};
     display.put_run({rows, 1}, key_line, CellStyle::reverse);
-    display.own_row(rows, true);
+    display.set_key_line(rows, true);
     display.set_cursor({3, 5});
     check(set_size(out, found.dwSize.X, static_cast<SHORT>(rows + 5)), "the console can be made taller");
     check(WaitForSingleObject(in, 2000) == WAIT_OBJECT_0, "a size event comes");

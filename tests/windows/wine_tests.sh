@@ -18,6 +18,15 @@ export ZARVELL_E2E_WINE_EXE="$windows/src/zarvell.exe"
 export ZARVELL_E2E_WINE_CLOCK_PROBE="$windows/tests/windows/zarvell_clock_probe.exe"
 export ZARVELL_E2E_WINE_CONSOLE_CHECK="$windows/tests/windows/zarvell_console_check.exe"
 export ZARVELL_E2E_WINE_RESIZE_CHECK="$windows/tests/windows/zarvell_resize_check.exe"
+# A German system for the console tests, whose system messages are not
+# ASCII: the locale built from the locales package's sources, in the build
+# tree (LOCPATH), so that the machine's own locales stay as they are.
+# localedef's status counts its warnings too: the locale made is what counts.
+mkdir -p "$build/wine-locales"
+localedef -i de_DE -f UTF-8 "$build/wine-locales/de_DE.UTF-8" >/dev/null 2>&1 || true
+if [ -f "$build/wine-locales/de_DE.UTF-8/LC_CTYPE" ]; then
+  export ZARVELL_E2E_WINE_LOCALES="$build/wine-locales"
+fi
 # The end-to-end tests that are the game's own, all of them; those of
 # tests/e2e/posix make their conditions with POSIX means (descriptor and file
 # size limits, unix locks, read-only mounts, closed descriptors, the

@@ -3,10 +3,13 @@
 function setUpFileLink(storage) {
   const link = $('download');
   const showFile = async () => {
-    const record = await storage.read(ZARVELL_FILE);
+    const name = await storage.match(ZARVELL_FILE);
+    const record = await storage.read(name);
     const old = link.href;
     if (record instanceof Uint8Array) {
       link.href = URL.createObjectURL(new Blob([record], { type: 'application/octet-stream' }));
+      link.download = name;
+      link.textContent = `Download ${name}`;
       link.hidden = false;
       $('no-file').hidden = true;
     } else {
@@ -16,6 +19,7 @@ function setUpFileLink(storage) {
     }
     if (old) URL.revokeObjectURL(old);
   };
-  storage.onChange((name) => { if (name === ZARVELL_FILE) showFile(); });
+  // The file the game's name stands for may be stored under another case.
+  storage.onChange(showFile);
   showFile();
 }

@@ -2,7 +2,7 @@
 // it one after another, the ticket file in the browser's storage
 // (storage/), and what a player expects of a page: a link to the file, the
 // bell, full screen, a size that fits, a screen reader mode, help.
-window.zarvell = { folder: ZARVELL_FOLDER, file: ZARVELL_FILE, state: { runs: 0, exitCode: null, end: null },
+window.zarvell = { folder: ZARVELL_FOLDER, file: ZARVELL_FILE, state: { runs: 0, exitCode: null, end: null, idle: false },
                    failure: null };
 
 function makeTerminal() {

@@ -80,13 +80,17 @@ function gameRuns(terminal, keys, storage, compiled, fitFont) {
         spoken.write(bytes);
       },
       take: (room) => queue.take(room),
+      // Whether the game waits for a key with no time limit, past any pause
+      // of its own (the tests wait for it before a key that counts).
       wait: (timeout) => {
         spoken.waiting();
-        return queue.wait(timeout);
+        state.idle = timeout < 0;
+        return queue.wait(timeout).finally(() => { state.idle = false; });
       },
       discard: () => queue.discard(),
       columns: () => terminal.cols,
       rows: () => terminal.rows,
+      matchFile: (path) => storage.matchPath(path),
       takeFile: (path) => storage.take(current.module.FS, path),
       giveBackFile: (path, write) => storage.giveBack(current.module.FS, path, write),
       ending: (kind) => { endKind = END_NAMES.get(kind) || 'error'; },

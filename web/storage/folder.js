@@ -31,6 +31,23 @@ const ZarvellStorage = (() => {
     }
   }
 
+  // File names are matched as the game matches them on every system: the
+  // name itself when the folder holds it; else the one held name that differs
+  // from it only in the case of ASCII letters, the first in byte order (of
+  // UTF-8) where several do; else the name itself.
+  const lowerAscii = (name) => name.replace(/[A-Z]/g, (c) => c.toLowerCase());
+  const utf8 = new TextEncoder();
+  function byteOrder(a, b) {
+    const [x, y] = [utf8.encode(a), utf8.encode(b)];
+    for (let i = 0; i < Math.min(x.length, y.length); i += 1) if (x[i] !== y[i]) return x[i] - y[i];
+    return x.length - y.length;
+  }
+  function heldNameFor(name, names) {
+    if (names.includes(name)) return name;
+    const alike = names.filter((held) => lowerAscii(held) === lowerAscii(name)).sort(byteOrder);
+    return alike.length > 0 ? alike[0] : name;
+  }
+
   function recordOf(fs, path) {
     const kind = kindOf(fs, path);
     if (kind === 'file') return fs.readFile(path);
@@ -80,12 +97,27 @@ const ZarvellStorage = (() => {
       return true;
     };
 
+    // The name of the folder's record that `name` stands for.
+    const match = async (name) => {
+      const got = await store.keys();
+      const names = (got.ok ? got.value : []).filter((key) => typeof key === 'string' && key.startsWith(base))
+        .map((key) => key.slice(base.length)).filter((held) => !held.includes('/'));
+      return heldNameFor(name, names);
+    };
+
     return {
       persistent: store.persistent,
       why,
       base,
       // How two tabs are kept apart here: 'web', 'record' or 'page'.
       lockKind: means.kind,
+      match,
+      // The run's path with its name as the folder holds it.
+      matchPath: async (path) => {
+        const key = keyOf(path);
+        const name = key === null ? '' : key.slice(base.length);
+        return name === '' || name.includes('/') ? path : `${folder}/${await match(name)}`;
+      },
       // The record of a file of the folder, by its name.
       read: async (name) => {
         const got = await store.get(base + name);

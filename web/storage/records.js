@@ -62,6 +62,7 @@ function databaseStore(first, onReopened) {
     persistent: true,
     get: (key) => request('readonly', (s) => s.get(key)),
     put: (key, value) => request('readwrite', (s) => (value === undefined ? s.delete(key) : s.put(value, key))),
+    keys: () => request('readonly', (s) => s.getAllKeys()),
   };
 }
 
@@ -75,6 +76,7 @@ function memoryStore() {
       else records.set(key, value);
       return { ok: true };
     },
+    keys: async () => ({ ok: true, value: [...records.keys()] }),
   };
 }
 

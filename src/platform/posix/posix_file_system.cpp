@@ -9,10 +9,12 @@
 
 #include <cerrno>
 #include <optional>
+#include <vector>
 
 #include "platform/posix/errno_reason.h"
 #include "platform/posix/fd_registry.h"
 #include "platform/posix/file_lock.h"
+#include "platform/posix/name_case.h"
 #include "platform/posix/system_calls.h"
 #include "platform/posix/wait_ready.h"
 #include "platform/posix/write_all.h"
@@ -85,7 +87,41 @@ bool name_fits(std::string_view path) {
     return true;
 }
 
+// The path with its last name as its folder holds it (name_case.h): the
+// path as it is when that name is there, when nothing in the folder differs
+// from it only in case, or when the folder cannot be read.
+std::string as_the_folder_names_it(const std::string& path) {
+    struct stat st{};
+    if (system_calls().lstat(path.c_str(), &st) == 0 || errno != ENOENT) return path;
+    const auto slash = path.find_last_of('/');
+    const std::string name = path.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") return path;
+    DIR* folder = system_calls().opendir(parent_of(path).c_str());
+    if (folder == nullptr) return path;
+    std::vector<std::string> alike;
+    while (const dirent* entry = system_calls().readdir(folder)) {
+        if (same_but_for_case(entry->d_name, name)) alike.emplace_back(entry->d_name);
+    }
+    system_calls().closedir(folder);
+    const std::optional<std::string> found = entry_for_name(name, alike);
+    return found ? path.substr(0, slash + 1) + *found : path;
+}
+
 }  // namespace
+
+ResolveResult full_path(std::string_view name) {
+    if (name.find_first_of(std::string_view("*?\0", 3)) != std::string_view::npos) return {{}, Reason::bad_name};
+    std::string path;
+    if (!name.starts_with('/')) {
+        char cwd[PATH_MAX];
+        if (system_calls().getcwd(cwd, sizeof cwd) == nullptr) return {{}, Reason::no_such_drive};
+        path = cwd;
+        if (!path.ends_with('/')) path += '/';
+    }
+    path += name;
+    if (!name_fits(path)) return {{}, Reason::bad_name};
+    return {path, Reason::ok};
+}
 
 struct PosixFileSystem::Descriptor {
     std::int64_t offset = 0;
@@ -115,17 +151,9 @@ PosixFileSystem::Descriptor* PosixFileSystem::find(FileHandle handle) {
 }
 
 ResolveResult PosixFileSystem::resolve(std::string_view name) {
-    if (name.find_first_of(std::string_view("*?\0", 3)) != std::string_view::npos) return {{}, Reason::bad_name};
-    std::string path;
-    if (!name.starts_with('/')) {
-        char cwd[PATH_MAX];
-        if (system_calls().getcwd(cwd, sizeof cwd) == nullptr) return {{}, Reason::no_such_drive};
-        path = cwd;
-        if (!path.ends_with('/')) path += '/';
-    }
-    path += name;
-    if (!name_fits(path)) return {{}, Reason::bad_name};
-    return {path, Reason::ok};
+    ResolveResult resolved = full_path(name);
+    if (resolved.reason == Reason::ok) resolved.path = as_the_folder_names_it(resolved.path);
+    return resolved;
 }
 
 OpenResult PosixFileSystem::open(const std::string& path, Access access) {

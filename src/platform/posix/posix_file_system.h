@@ -6,10 +6,16 @@
 
 namespace zarvell::platform::posix {
 
+// The full path a name stands for against the current directory, as it is
+// written (bad_name for a wildcard or a name too long, no_such_drive when the
+// current directory cannot be had).
+ResolveResult full_path(std::string_view name);
+
 // Files through POSIX descriptors. Transfers on files that have positions are
 // positioned reads and writes at an offset remembered here, so `seek` costs
-// no request of its own and every transfer is exactly one. Names are matched
-// as the file system matches them (case-sensitive on most Linux file systems).
+// no request of its own and every transfer is exactly one. A name is matched
+// without regard to the case of ASCII letters (name_case.h), whatever the
+// file system does: the file's name in its folder is looked up there.
 class PosixFileSystem : public FileSystem {
 public:
     PosixFileSystem();

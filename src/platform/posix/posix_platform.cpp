@@ -9,9 +9,7 @@
 #include "platform/posix/standard_descriptors.h"
 #include "platform/posix/system_calls.h"
 #include "platform/posix/tty_transport.h"
-#include "platform/terminal/terminal_display.h"
-#include "platform/terminal/terminal_input.h"
-#include "platform/terminal/terminal_keyboard.h"
+#include "platform/terminal/terminal.h"
 
 namespace zarvell::platform::posix {
 
@@ -36,9 +34,7 @@ int terminal_input_fd() {
 
 struct PosixPlatform::Services {
     TtyTransport tty{terminal_input_fd(), terminal_fd()};
-    terminal::TerminalInput terminal_input{tty};
-    terminal::TerminalDisplay display{tty, terminal_input, &tty};
-    terminal::TerminalKeyboard keyboard{tty, terminal_input, tty.erase_character(), &display};
+    terminal::Terminal terminal{tty, tty.erase_character(), &tty};
     PosixStreams streams;
     PosixClock clock;
     PosixFileSystem files;
@@ -57,7 +53,7 @@ PosixPlatform::~PosixPlatform() = default;
 
 Platform PosixPlatform::view() {
     Services& s = *services_;
-    return {s.display, s.keyboard, s.streams, s.clock, s.files, s.process};
+    return {s.terminal.display(), s.terminal.keyboard(), s.streams, s.clock, s.files, s.process};
 }
 
 }  // namespace zarvell::platform::posix

@@ -112,6 +112,9 @@ void install(std::size_t i) {
     struct sigaction action{};
     action.sa_handler = handler_of(h.kind);
     sigemptyset(&action.sa_mask);
+    // bash's kill sends a stopped job SIGCONT behind the SIGTERM: the end
+    // goes first, before the continue could take the terminal again.
+    if (h.kind == Kind::terminate) sigaddset(&action.sa_mask, SIGCONT);
     // No SA_RESTART: a read waiting for a key returns at the break.
     action.sa_flags = h.kind == Kind::crash ? static_cast<int>(SA_RESETHAND) : 0;
     signal_state.installed[i] = system_calls().sigaction(h.signal, &action, nullptr) == 0;

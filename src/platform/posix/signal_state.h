@@ -22,6 +22,9 @@ template <std::size_t N>
 struct KeptBytes {
     std::array<char, N> bytes{};
     std::size_t size = 0;
+    // The terminal's size they were made for; 0: any.
+    int columns = 0;
+    int rows = 0;
 };
 // What gives the screen back at an end.
 using HandBack = KeptBytes<128>;

@@ -1,4 +1,5 @@
 #pragma once
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -24,6 +25,10 @@ struct SystemCalls {
     ssize_t (*pwrite)(int fd, const void* from, std::size_t size, off_t offset);
     int (*fstat)(int fd, struct stat* st);
     int (*stat)(const char* path, struct stat* st);
+    int (*lstat)(const char* path, struct stat* st);
+    DIR* (*opendir)(const char* path);
+    dirent* (*readdir)(DIR* folder);
+    int (*closedir)(DIR* folder);
     int (*fcntl)(int fd, int command, int argument);  // F_GETFL, F_SETFL, F_GETFD, F_SETFD
     int (*fcntl_lock)(int fd, int command, struct flock* lock);
     int (*ioctl)(int fd, unsigned long request, void* argument);
@@ -31,6 +36,8 @@ struct SystemCalls {
     int (*tcgetattr)(int fd, termios* modes);
     int (*tcsetattr)(int fd, int when, const termios* modes);
     int (*tcflush)(int fd, int queue);
+    pid_t (*tcgetpgrp)(int fd);
+    pid_t (*getpgrp)();
     int (*poll)(pollfd* fds, nfds_t count, int timeout_ms);
     int (*pipe)(int fds[2]);
     int (*dup2)(int from, int to);

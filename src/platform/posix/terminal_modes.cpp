@@ -1,6 +1,7 @@
 #include "platform/posix/terminal_modes.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -85,11 +86,25 @@ void write_text(int fd, std::string_view bytes) {
     write_all(fd, bytes_of(bytes));
 }
 
-// TCSANOW: what was typed stays to be read.
+// Async-signal-safe. The terminal is the controlling one and the shell has
+// put another job in its foreground: the game is a stopped or background
+// job. Its modes are then the shell's, and setting them would stop the game
+// again (SIGTTOU) instead of letting a signal end it. Any other descriptor,
+// a terminal that is gone included, is the program's own.
+bool someone_elses(int fd) {
+    if (fd < 0) return false;
+    const pid_t foreground = system_calls().tcgetpgrp(fd);
+    return foreground > 0 && foreground != system_calls().getpgrp();
+}
+
+// TCSANOW: what was typed stays to be read. Raw mode is asked for even in
+// the background, so that a continue there (bg) stops the game again, as
+// the terminal does, until fg; the modes as found are given back only to a
+// terminal that is still the program's.
 void apply(bool raw) {
     for (int i = 0; i < signal_state.noted_count; ++i) {
         const NotedTerminal& t = signal_state.noted[i];
-        system_calls().tcsetattr(t.fd, TCSANOW, raw ? &t.raw : &t.original);
+        if (raw || !someone_elses(t.fd)) system_calls().tcsetattr(t.fd, TCSANOW, raw ? &t.raw : &t.original);
     }
 }
 
@@ -103,7 +118,18 @@ void write_cursor_state(SignalWrite& out) {
     if (signal_state.cursor_hidden) out.write(ecma48::HIDE_CURSOR);
 }
 
-bool display_to_give_back() { return signal_state.display_fd >= 0 && signal_state.display_used; }
+// Async-signal-safe. The terminal's size now is not the one the take-back
+// was made for (both known).
+bool resized_since(const TakeBack& kept) {
+    winsize now{};
+    if (kept.columns <= 0 || kept.rows <= 0) return false;
+    if (system_calls().ioctl(signal_state.display_fd, TIOCGWINSZ, &now) != 0) return false;
+    return now.ws_col != kept.columns || now.ws_row != kept.rows;
+}
+
+bool display_to_give_back() {
+    return signal_state.display_fd >= 0 && signal_state.display_used && !someone_elses(signal_state.display_fd);
+}
 
 // Async-signal-safe. The answers still to come are read and dropped, each
 // ending in the report's final byte, for a short while at most: a terminal
@@ -113,7 +139,7 @@ void drop_outstanding_answers() {
     const int fd = signal_state.answers_fd;
     int left = signal_state.answers_outstanding;
     signal_state.answers_outstanding = 0;
-    if (fd < 0 || left <= 0) return;
+    if (fd < 0 || left <= 0 || someone_elses(fd)) return;
     const std::int64_t end = monotonic_ms() + OUTSTANDING_ANSWER_WAIT_MS;
     for (std::int64_t now = monotonic_ms(); left > 0 && now < end; now = monotonic_ms()) {
         pollfd p{fd, POLLIN, 0};
@@ -162,7 +188,7 @@ void release_terminal() {
     // What the display did not give back itself (it gives back at its end).
     if (display_to_give_back()) write_text(signal_state.display_fd, current_hand_back());
     note_hand_back({});
-    note_take_back({});
+    note_take_back({}, 0, 0);
     signal_state.cursor_hidden = 0;
     signal_state.cursor_shape = 0;
 }
@@ -185,7 +211,9 @@ void retake_terminal() {
     apply(true);
     if (display_to_give_back()) {
         SignalWrite out(signal_state.display_fd);
-        out.write(kept_in_use(signal_state.take_back, signal_state.take_back_in_use));
+        const TakeBack& kept = signal_state.take_back[signal_state.take_back_in_use];
+        if (resized_since(kept)) note_resized();
+        else out.write({kept.bytes.data(), kept.size});
         write_cursor_state(out);
     }
     signal_state.resumed = 1;
@@ -197,7 +225,14 @@ void note_display_used() { signal_state.display_used = 1; }
 
 void note_hand_back(std::string_view bytes) { keep(signal_state.hand_back, signal_state.hand_back_in_use, bytes); }
 
-void note_take_back(std::string_view bytes) { keep(signal_state.take_back, signal_state.take_back_in_use, bytes); }
+void note_take_back(std::string_view bytes, int columns, int rows) {
+    // Both halves change at once as the bytes do: the handler reads the copy
+    // in use, which holds the size with the bytes.
+    const int spare = 1 - signal_state.take_back_in_use;
+    signal_state.take_back[spare].columns = columns;
+    signal_state.take_back[spare].rows = rows;
+    keep(signal_state.take_back, signal_state.take_back_in_use, bytes);
+}
 
 void note_cursor(bool hidden, int shape) {
     signal_state.cursor_hidden = hidden ? 1 : 0;

@@ -31,9 +31,13 @@ void release_terminal();
 // (scroll region, cursor shape, cursor shown), still holding the terminal so
 // that `retake_terminal` can take it again after a stop. The screen's bytes
 // never block: a terminal that takes none loses them, and the end goes on.
+// A controlling terminal whose foreground is another job (the game stopped,
+// or run in the background) is the shell's: it was given back at the stop,
+// and is left as it is, so that a SIGTERM to a stopped game ends it.
 void give_terminal_back_from_signal();
 // Async-signal-safe. Takes a held terminal again: raw mode, the rows the
-// display owns, and the cursor where and as the display last set it.
+// display owns, and the cursor where and as the display last set it. In the
+// background the terminal stops the game at its raw mode (SIGTTOU) until fg.
 void retake_terminal();
 
 // What the display did last, so a signal knows what to give back and take
@@ -45,8 +49,10 @@ void note_cursor(bool hidden, int shape);
 // Kept for the handlers without anything they would have to build.
 void note_hand_back(std::string_view bytes);
 // The bytes that show the screen again (the rows the display owns, the
-// cursor's place), written when the terminal is taken again after a stop.
-void note_take_back(std::string_view bytes);
+// cursor's place), written when the terminal is taken again after a stop if
+// its size is still the one they were made for (columns, rows; 0: unknown);
+// a terminal resized meanwhile counts as resized instead.
+void note_take_back(std::string_view bytes, int columns, int rows);
 
 // How many times `retake_terminal` took the terminal again.
 int resumes();

@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/bytes.h"
+#include "platform/posix/errno_reason.h"
 #include "platform/posix/monotonic_clock.h"
 #include "platform/posix/signals.h"
 #include "platform/posix/system_calls.h"
@@ -29,11 +31,18 @@ TtyTransport::TtyTransport(int input_fd, int output_fd) : input_fd_(input_fd), o
 }
 
 void TtyTransport::write(std::string_view bytes) {
-    if (output_fd_ < 0) return;
+    if (output_fd_ < 0 || broken_) return;
     if (!bytes.empty()) note_display_used();
-    // The screen cannot fail the game: what a refusing terminal loses is lost.
-    write_all(output_fd_, bytes_of(bytes));
+    // A terminal that takes nothing loses what it refuses; one whose other
+    // end is gone (EIO) is a device fault: the screen can show nothing more.
+    const WriteOutcome w = write_all(output_fd_, bytes_of(bytes));
+    const Reason r = w.error != 0 ? reason_from_errno(w.error) : Reason::ok;
+    if (!is_device_fault(r)) return;
+    broken_ = true;
+    fault_ = r;
 }
+
+Reason TtyTransport::take_fault() { return std::exchange(fault_, Reason::ok); }
 
 std::int64_t TtyTransport::milliseconds_now() { return monotonic_ms(); }
 
@@ -113,7 +122,9 @@ void TtyTransport::note_cursor(bool hidden, int shape) { posix::note_cursor(hidd
 
 void TtyTransport::note_hand_back(std::string_view bytes) { posix::note_hand_back(bytes); }
 
-void TtyTransport::note_take_back(std::string_view bytes) { posix::note_take_back(bytes); }
+void TtyTransport::note_take_back(std::string_view bytes, terminal::TerminalSize made_for) {
+    posix::note_take_back(bytes, made_for.columns, made_for.rows);
+}
 
 int TtyTransport::resumes() { return posix::resumes(); }
 

@@ -19,6 +19,7 @@ public:
     TtyTransport(int input_fd, int output_fd);
 
     void write(std::string_view bytes) override;
+    Reason take_fault() override;
     terminal::InputWait read(std::string& into, int timeout_ms, bool wake_on_break) override;
     void discard_input() override;
     bool take_break_request() override;
@@ -28,7 +29,7 @@ public:
     terminal::TerminalSize size() override;
     void note_cursor(bool hidden, int shape) override;
     void note_hand_back(std::string_view bytes) override;
-    void note_take_back(std::string_view bytes) override;
+    void note_take_back(std::string_view bytes, terminal::TerminalSize made_for) override;
     int resumes() override;
     int resizes() override;
     void note_answers_outstanding(int count) override;
@@ -46,6 +47,8 @@ private:
     termios answer_saved_{};
     bool answer_changed_ = false;
     std::string typed_ahead_;
+    Reason fault_ = Reason::ok;
+    bool broken_ = false;  // a fault was met: nothing more is written
 };
 
 }  // namespace zarvell::platform::posix

@@ -102,6 +102,9 @@ inline std::string cursor_to(int row, int column) {
 // CUB and CUF: the cursor left or right on its row by a count of cells.
 inline std::string cursor_left(int cells) { return std::string(CSI) + std::to_string(cells) + 'D'; }
 inline std::string cursor_right(int cells) { return std::string(CSI) + std::to_string(cells) + 'C'; }
+inline std::string cursor_up(int rows) { return std::string(CSI) + std::to_string(rows) + 'A'; }
+// CR: the cursor to the first column of its row.
+inline constexpr std::string_view CARRIAGE_RETURN = "\r";
 
 // DECSTBM: rows first..last scroll, the rest stay.
 inline std::string scroll_region(int first_row, int last_row) {

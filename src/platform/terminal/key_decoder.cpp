@@ -133,24 +133,24 @@ Key decode_sequence(std::string held) {
 
 }  // namespace
 
-void KeyDecoder::feed(std::uint8_t byte) {
+void KeyDecoder::feed(std::uint8_t byte, Encoding encoding) {
     switch (state_) {
-        case State::ground: ground(byte); break;
-        case State::escape: escape(byte); break;
+        case State::ground: ground(byte, encoding); break;
+        case State::escape: escape(byte, encoding); break;
         case State::csi:
         case State::linux_function:
-        case State::ss3: sequence(byte); break;
-        case State::utf8: utf8(byte); break;
+        case State::ss3: sequence(byte, encoding); break;
+        case State::utf8: utf8(byte, encoding); break;
     }
 }
 
-void KeyDecoder::ground(std::uint8_t byte) {
+void KeyDecoder::ground(std::uint8_t byte, Encoding encoding) {
     if (byte == ESC) {
         state_ = State::escape;
         held_.clear();
         return;
     }
-    if (byte >= 0x80 && !utf8_) {
+    if (byte >= 0x80 && encoding == Encoding::latin1) {
         push({cp437_of_latin1(byte), 0});
         return;
     }
@@ -168,7 +168,7 @@ void KeyDecoder::ground(std::uint8_t byte) {
     else push({byte, 0});
 }
 
-void KeyDecoder::escape(std::uint8_t byte) {
+void KeyDecoder::escape(std::uint8_t byte, Encoding encoding) {
     if (byte == '[' || byte == 'O') {
         held_.assign(1, static_cast<char>(byte));
         state_ = byte == '[' ? State::csi : State::ss3;
@@ -179,10 +179,10 @@ void KeyDecoder::escape(std::uint8_t byte) {
     // Esc starts anew).
     state_ = State::ground;
     push({ESC, 0});
-    ground(byte);
+    ground(byte, encoding);
 }
 
-void KeyDecoder::sequence(std::uint8_t byte) {
+void KeyDecoder::sequence(std::uint8_t byte, Encoding encoding) {
     if (state_ == State::csi && held_ == "[" && byte == '[') {
         held_ += '[';
         state_ = State::linux_function;
@@ -199,13 +199,13 @@ void KeyDecoder::sequence(std::uint8_t byte) {
         if (held_.size() < LONGEST_SEQUENCE) held_ += static_cast<char>(byte);
         else held_ = "[?";  // too long for any key: it stays unknown
     } else {
-        abandon(byte);
+        abandon(byte, encoding);
     }
 }
 
-void KeyDecoder::utf8(std::uint8_t byte) {
+void KeyDecoder::utf8(std::uint8_t byte, Encoding encoding) {
     if ((byte & 0xC0) != 0x80) {
-        abandon(byte);
+        abandon(byte, encoding);
         return;
     }
     code_point_ = (code_point_ << 6) | (byte & 0x3F);
@@ -225,11 +225,11 @@ void KeyDecoder::finish_sequence() {
 
 // A byte that cannot continue what was begun: what was begun is one unknown
 // key, and the byte counts on its own.
-void KeyDecoder::abandon(std::uint8_t byte) {
+void KeyDecoder::abandon(std::uint8_t byte, Encoding encoding) {
     state_ = State::ground;
     held_.clear();
     push(UNKNOWN_KEY);
-    ground(byte);
+    ground(byte, encoding);
 }
 
 void KeyDecoder::timeout() {

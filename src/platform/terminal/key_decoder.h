@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/keyboard.h"
+#include "platform/terminal/encoding.h"
 
 namespace zarvell::platform::terminal {
 
@@ -19,10 +20,9 @@ public:
     // taken as Backspace (8); 0 when the terminal has none.
     explicit KeyDecoder(std::uint8_t erase = 127) : erase_(erase) {}
 
-    // Whether bytes above ASCII are UTF-8 (the default) or ISO-8859-1, one
-    // typed character each.
-    void set_utf8(bool utf8) { utf8_ = utf8; }
-    void feed(std::uint8_t byte);
+    // encoding: whether bytes above ASCII are UTF-8 or ISO-8859-1, one typed
+    // character each.
+    void feed(std::uint8_t byte, Encoding encoding);
     // Nothing more came in time: what is held is complete as it stands.
     void timeout();
     // A sequence has begun and waits for more bytes.
@@ -35,16 +35,15 @@ public:
 private:
     enum class State : std::uint8_t { ground, escape, csi, linux_function, ss3, utf8 };
 
-    void ground(std::uint8_t byte);
-    void escape(std::uint8_t byte);
-    void sequence(std::uint8_t byte);
-    void utf8(std::uint8_t byte);
+    void ground(std::uint8_t byte, Encoding encoding);
+    void escape(std::uint8_t byte, Encoding encoding);
+    void sequence(std::uint8_t byte, Encoding encoding);
+    void utf8(std::uint8_t byte, Encoding encoding);
     void finish_sequence();
-    void abandon(std::uint8_t byte);
+    void abandon(std::uint8_t byte, Encoding encoding);
     void push(Key key);
 
     std::uint8_t erase_;
-    bool utf8_ = true;
     State state_ = State::ground;
     std::string held_;  // the sequence after ESC
     char32_t code_point_ = 0;

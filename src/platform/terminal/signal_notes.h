@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+#include "platform/terminal/terminal_transport.h"
+
 namespace zarvell::platform::terminal {
 
 // What a device must know to write to the terminal by itself, from a signal
@@ -18,8 +20,10 @@ public:
     virtual void note_hand_back(std::string_view bytes) = 0;
     // The bytes that show again what the program keeps on the screen (the
     // rows it owns, the cursor's place), written when the terminal is taken
-    // again after a stop.
-    virtual void note_take_back(std::string_view bytes) = 0;
+    // again after a stop, for a terminal of the size they were made for: one
+    // resized meanwhile gets none of them, and the change is seen as a
+    // resize, which the display follows by itself.
+    virtual void note_take_back(std::string_view bytes, TerminalSize made_for) = 0;
     // How many times the terminal was given back and taken again (the
     // program was stopped and resumed), and how many times its size changed:
     // each time, its cursor moved where the display did not move it.

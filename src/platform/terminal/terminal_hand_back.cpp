@@ -1,6 +1,4 @@
-// The bytes a signal handler writes by itself: those that give the screen
-// back at an end, and those that take it again after a stop.
-#include "platform/terminal/terminal_display.h"
+#include "platform/terminal/terminal_hand_back.h"
 
 #include <utility>
 
@@ -8,53 +6,70 @@
 
 namespace zarvell::platform::terminal {
 
-void TerminalDisplay::keep_owned_run(CellPosition at, std::string_view drawn, int cells) {
-    if (at.column != owned_row_next_) owned_row_drawing_ += cursor_to(at);
-    owned_row_drawing_ += drawn;
-    owned_row_next_ = at.column + cells;
+TerminalHandBack::TerminalHandBack(const TerminalWriter& writer, const TerminalStartProbe& probe,
+                                   const TerminalInput& input, SignalNotes& notes)
+    : writer_(writer), probe_(probe), input_(input), notes_(notes) {}
+
+void TerminalHandBack::set_key_line(int row, bool shown) {
+    key_line_ = shown ? row : 0;
+    key_line_drawing_.clear();
+    key_line_next_ = 0;
+    note();
 }
 
-// A stop clears the owned row with the rest it gives back, and whoever has
+void TerminalHandBack::keep_key_line_run(CellPosition at, std::string_view drawn, int cells) {
+    if (at.column != key_line_next_) key_line_drawing_ += writer_.cursor_to(at);
+    key_line_drawing_ += drawn;
+    key_line_next_ = at.column + cells;
+}
+
+std::string TerminalHandBack::give_back() {
+    std::string bytes;
+    clear_key_line(bytes);
+    cursor_as_found(bytes);
+    key_line_ = 0;
+    return bytes;
+}
+
+// A stop clears the key line with the rest it gives back, and whoever has
 // the terminal meanwhile writes below the program's output and may set
-// colours: the continue draws the row again and leaves the cursor where the
+// colours: the continue draws the line again and leaves the cursor where the
 // other program stopped, so that the output goes on below what it wrote.
-std::string TerminalDisplay::take_back() const {
+std::string TerminalHandBack::take_back() const {
     std::string bytes(ecma48::DEFAULT_RENDITION);
-    if (owned_row_ == 0 || owned_row_drawing_.empty()) return bytes;
+    if (key_line_ == 0 || key_line_drawing_.empty()) return bytes;
     bytes += ecma48::SAVE_CURSOR;
-    bytes += owned_row_drawing_;
+    bytes += key_line_drawing_;
     bytes += ecma48::RESTORE_CURSOR;
     return bytes;
 }
 
 // Left on the screen, the key line would scroll up into the shell's output;
 // the cursor gets the shape the terminal said it had, or its own default.
-std::string TerminalDisplay::hand_back() const {
+std::string TerminalHandBack::hand_back() const {
     std::string bytes;
     // An end while the probe waits for its answer leaves the alternate screen.
-    if (alternate_) bytes += ecma48::MAIN_SCREEN;
-    clear_owned_row(bytes);
-    const bool hidden = visibility_set_ && !shown_;
-    if (hidden || shape_ != found_shape_) cursor_as_found(bytes);
+    if (probe_.on_alternate_screen()) bytes += ecma48::MAIN_SCREEN;
+    clear_key_line(bytes);
+    if (writer_.cursor_hidden() || writer_.shape() != probe_.found_shape()) cursor_as_found(bytes);
     return bytes;
 }
 
-void TerminalDisplay::clear_owned_row(std::string& out) const {
-    if (owned_row_ == 0) return;
+void TerminalHandBack::clear_key_line(std::string& out) const {
+    if (key_line_ == 0) return;
     out += ecma48::SAVE_CURSOR;
     out += ecma48::DEFAULT_RENDITION;
-    out += cursor_to({owned_row_, 1});
+    out += writer_.cursor_to({key_line_, 1});
     out += ecma48::ERASE_ROW;
     out += ecma48::RESTORE_CURSOR;
 }
 
-void TerminalDisplay::cursor_as_found(std::string& out) const {
-    out += ecma48::cursor_shape(found_shape_);
+void TerminalHandBack::cursor_as_found(std::string& out) const {
+    out += ecma48::cursor_shape(probe_.found_shape());
     out += ecma48::SHOW_CURSOR;
 }
 
-// What a signal writes by itself: at an end, and when a stop is over.
-void TerminalDisplay::note_for_signals() {
+void TerminalHandBack::note() {
     notes_.note_answers_outstanding(input_.answers_outstanding());
     std::string bytes = hand_back();
     if (bytes != noted_hand_back_) {
@@ -64,7 +79,7 @@ void TerminalDisplay::note_for_signals() {
     bytes = take_back();
     if (bytes != noted_take_back_) {
         noted_take_back_ = std::move(bytes);
-        notes_.note_take_back(noted_take_back_);
+        notes_.note_take_back(noted_take_back_, {writer_.columns(), writer_.terminal_rows()});
     }
 }
 

@@ -52,11 +52,6 @@ public:
     // The terminal's kind as it answered (Pp); none when it did not.
     std::optional<int> kind_report() const { return kind_; }
 
-    // The terminal's character set as the display found it: UTF-8, or else
-    // ISO-8859-1. Keys are decoded in it as the display writes in it.
-    bool utf8() const { return utf8_; }
-    void set_utf8(bool utf8) { utf8_ = utf8; }
-
 private:
     InputWait read_more(int timeout_ms, bool wake_on_break);
     std::size_t keys_end() const;
@@ -75,7 +70,6 @@ private:
     std::optional<int> shape_;
     bool kind_expected_ = false;
     std::optional<int> kind_;
-    bool utf8_ = false;
 };
 
 }  // namespace zarvell::platform::terminal

@@ -10,12 +10,15 @@ constexpr int SEQUENCE_WAIT_MS = 100;
 }  // namespace
 
 TerminalKeyboard::TerminalKeyboard(TerminalTransport& device, TerminalInput& input, std::uint8_t erase,
-                                   TerminalDisplay* display)
+                                   DisplayForKeys& display)
     : device_(device), input_(input), decoder_(erase), display_(display) {}
 
 bool TerminalKeyboard::decode_kept_bytes() {
-    decoder_.set_utf8(input_.utf8());
-    while (!decoder_.has_key() && !input_.empty()) decoder_.feed(input_.take());
+    if (input_.empty()) return decoder_.has_key();
+    // Finding out the encoding may ask the terminal, whose answers are then
+    // taken out of the kept bytes.
+    const Encoding encoding = display_.encoding_for_keys();
+    while (!decoder_.has_key() && !input_.empty()) decoder_.feed(input_.take(), encoding);
     return decoder_.has_key();
 }
 
@@ -30,8 +33,7 @@ KeyRead TerminalKeyboard::read_key() {
     for (;;) {
         if (device_.take_break_request()) return {KeyStatus::brk, {}};
         // The signal of the change ends the wait for input, as a break does.
-        if (display_ != nullptr && display_->screen_changed()) return {KeyStatus::screen_changed, {}};
-        if (display_ != nullptr && !input_.empty()) display_->find_encoding_before_keys();
+        if (display_.screen_changed()) return {KeyStatus::screen_changed, {}};
         if (decode_kept_bytes()) return {KeyStatus::key, decoder_.take_key()};
         if (gone_) {
             if (!decoder_.incomplete()) return {KeyStatus::gone, {}};

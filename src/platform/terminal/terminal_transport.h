@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/reason.h"
+
 namespace zarvell::platform::terminal {
 
 enum class InputWait : std::uint8_t {
@@ -26,9 +28,12 @@ class TerminalTransport {
 public:
     virtual ~TerminalTransport() = default;
 
-    // Hands all the bytes to the terminal, as far as it takes them: the
-    // screen cannot fail the game, so what is lost is lost.
+    // Hands all the bytes to the terminal, as far as it takes them: a
+    // terminal that is slow or takes nothing loses them, and the game goes on.
     virtual void write(std::string_view bytes) = 0;
+    // A device fault that kept written bytes from the terminal (its other end
+    // is gone), told once; a device that has one takes nothing more.
+    virtual Reason take_fault() { return Reason::ok; }
     // Waits up to timeout_ms (-1: for ever) for input and appends what came.
     // wake_on_break: a requested break ends the wait too.
     virtual InputWait read(std::string& into, int timeout_ms, bool wake_on_break) = 0;

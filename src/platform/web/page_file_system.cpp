@@ -2,6 +2,9 @@
 
 #include <emscripten.h>
 
+#include <vector>
+
+#include "platform/posix/name_case.h"
 #include "platform/web/page_contract.h"
 
 // A contract::TakeAnswer.
@@ -12,6 +15,14 @@ EM_ASYNC_JS(int, page_take_file, (const char* path), {
 // 1 when the file was written back as asked (or did not need to be).
 EM_ASYNC_JS(int, page_give_back_file, (const char* path, int write_back), {
     return await Module.zarvellPage.giveBackFile(UTF8ToString(path), write_back !== 0) ? 1 : 0;
+});
+
+// The path with its name as the page's folder stores it, written into `into`
+// (`size` bytes with the end); its length, or -1 when it does not fit.
+EM_ASYNC_JS(int, page_match_file, (const char* path, char* into, int size), {
+    const matched = await Module.zarvellPage.matchFile(UTF8ToString(path));
+    if (lengthBytesUTF8(matched) >= size) return -1;
+    return stringToUTF8(matched, into, size);
 });
 
 namespace zarvell::platform::web {
@@ -35,6 +46,19 @@ Reason give_back(const std::string& path, Reason reason) {
 }
 
 }  // namespace
+
+ResolveResult PageFileSystem::resolve(std::string_view name) {
+    ResolveResult resolved = posix::full_path(name);
+    if (resolved.reason != Reason::ok) return resolved;
+    // A name the page gives back other than in case is none the run asked
+    // for (a byte that was no UTF-8 on the way there): the path stays.
+    std::vector<char> matched(resolved.path.size() * 4 + 1);
+    const int length = page_match_file(resolved.path.c_str(), matched.data(), static_cast<int>(matched.size()));
+    if (length < 0) return resolved;
+    const std::string_view page_path(matched.data(), static_cast<std::size_t>(length));
+    if (posix::same_but_for_case(page_path, resolved.path)) resolved.path = page_path;
+    return resolved;
+}
 
 OpenResult PageFileSystem::open(const std::string& path, Access access) {
     const Reason taken = take(path);

@@ -16,7 +16,9 @@ namespace zarvell::platform::web {
 // and two tabs share the file as two programs share a disk.
 class PageFileSystem : public FileSystem {
 public:
-    ResolveResult resolve(std::string_view name) override { return files_.resolve(name); }
+    // The page's folder is its storage, not the run's memory: the page
+    // matches the name against the names stored there.
+    ResolveResult resolve(std::string_view name) override;
     OpenResult open(const std::string& path, Access access) override;
     Reason create(const std::string& path) override;
     Reason close(FileHandle handle) override;

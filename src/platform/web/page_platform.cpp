@@ -2,9 +2,7 @@
 
 #include <emscripten.h>
 
-#include "platform/terminal/terminal_display.h"
-#include "platform/terminal/terminal_input.h"
-#include "platform/terminal/terminal_keyboard.h"
+#include "platform/terminal/terminal.h"
 #include "platform/web/page_clock.h"
 #include "platform/web/page_file_system.h"
 #include "platform/web/page_process.h"
@@ -22,9 +20,7 @@ constexpr std::uint8_t ERASE = 127;
 
 struct PagePlatform::Services {
     PageTransport page;
-    terminal::TerminalInput terminal_input{page};
-    terminal::TerminalDisplay display{page, terminal_input};
-    terminal::TerminalKeyboard keyboard{page, terminal_input, ERASE, &display};
+    terminal::Terminal terminal{page, ERASE};
     PageStreams streams{page};
     PageClock clock;
     PageFileSystem files;
@@ -36,7 +32,7 @@ PagePlatform::~PagePlatform() = default;
 
 Platform PagePlatform::view() {
     Services& s = *services_;
-    return {s.display, s.keyboard, s.streams, s.clock, s.files, s.process};
+    return {s.terminal.display(), s.terminal.keyboard(), s.streams, s.clock, s.files, s.process};
 }
 
 void tell_run_ended(int exit_code) { page_run_ended(exit_code); }

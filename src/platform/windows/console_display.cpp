@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/code_page_437.h"
+#include "platform/windows/console_band.h"
 
 namespace zarvell::platform::windows {
 
@@ -55,16 +56,18 @@ ChangedScreen ConsoleDisplay::take_screen_change() {
     }
     const int rows = std::max(2, info.srWindow.Bottom - info.srWindow.Top + 1);
     const int columns = std::max(1, info.srWindow.Right - info.srWindow.Left + 1);
-    if (rows == rows_ && columns == columns_ && info.srWindow.Top == top_ && info.srWindow.Left == left_)
-        return {};
+    const auto top = static_cast<SHORT>(
+        screen_top_after_resize({top_, rows, info.dwSize.Y}, info.srWindow.Top, info.dwCursorPosition.Y));
+    if (rows == rows_ && columns == columns_ && top == top_ && info.srWindow.Left == left_) return {};
     // The key line's row, where the console kept it, is blanked unless it is
     // the new bottom row, on which the program draws the line again.
-    const SHORT key_line = cell({owned_row_, 1}).Y;
+    const SHORT key_line = cell({key_line_, 1}).Y;
     take_window(info);
-    if (owned_row_ != 0 && key_line >= 0 && key_line < info.dwSize.Y && key_line != top_ + rows_ - 1 &&
+    top_ = top;
+    if (key_line_ != 0 && key_line >= 0 && key_line < info.dwSize.Y && key_line != top_ + rows_ - 1 &&
         !blank_row(key_line))
         failed();
-    owned_row_ = 0;
+    key_line_ = 0;
     const CellPosition cursor{info.dwCursorPosition.Y - top_ + 1, info.dwCursorPosition.X - left_ + 1};
     return {ScreenChange::resized, cursor};
 }
@@ -199,9 +202,9 @@ void ConsoleDisplay::hide_cursor() {
 // Left in the window, the key line would stand among what runs next in the
 // console: its row is blanked in the colours found at start. The program is
 // ending: what fails here is not reported.
-void ConsoleDisplay::restore_cursor() {
-    if (output_ != INVALID_HANDLE_VALUE && owned_row_ != 0) blank_row(cell({owned_row_, 1}).Y);
-    owned_row_ = 0;
+void ConsoleDisplay::give_back() {
+    if (output_ != INVALID_HANDLE_VALUE && key_line_ != 0) blank_row(cell({key_line_, 1}).Y);
+    key_line_ = 0;
     set_cursor_info(start_size_, true);
 }
 

@@ -30,15 +30,17 @@ public:
     void set_cursor(CellPosition at) override;
     void show_cursor(CursorShape shape) override;
     void hide_cursor() override;
-    void restore_cursor() override;
-    void own_row(int row, bool owned) override { owned_row_ = owned ? row : 0; }
+    void give_back() override;
+    void set_key_line(int row, bool shown) override { key_line_ = shown ? row : 0; }
     void bell() override;
     void flush() override {}
     Reason fault() override;
     bool screen_changed() override { return size_event_; }
-    // The window as it is now: its rows and columns, the cursor in it. The
-    // key line's row, left inside the window above its new bottom row, is
-    // blanked: the program draws it on the new bottom row.
+    // The window as it is now: its rows and columns, the cursor in it; a
+    // window scrolled back into the history keeps the game's screen on its
+    // own rows (console_band.h). The key line's row, left inside the screen
+    // above its new bottom row, is blanked: the program draws it on the new
+    // bottom row.
     ChangedScreen take_screen_change() override;
 
     // The console's input told of a change of its size.
@@ -70,7 +72,7 @@ private:
     CellPosition start_{25, 1};
     WORD normal_ = 0x07;
     DWORD start_size_ = 25;
-    int owned_row_ = 0;  // the row the program draws on its own (the key line); 0: none
+    int key_line_ = 0;  // the row of the key line, which the program draws on its own; 0: none
     bool broken_ = false;  // a call failed beyond repair
     bool size_event_ = false;  // not yet taken
     Reason fault_ = Reason::ok;  // not yet reported

@@ -57,6 +57,8 @@ Key alt_character(char16_t unit) {
     return UNKNOWN_KEY;
 }
 
+constexpr char16_t ESC = 0x1B;
+
 // Never code 0: a key event types no NUL (its character 0 means none).
 Key character(char16_t unit) {
     const std::optional<std::uint8_t> code = cp437_of_unicode(unit);
@@ -91,6 +93,8 @@ std::optional<Key> key_of_event(const ConsoleKeyEvent& event, char16_t& pending_
         if (!composed && alt_held(event.modifiers)) return alt_character(unit);
         return character(unit);
     }
+    // Wine's terminal console sends Esc without its character.
+    if (event.virtual_key == vk::ESCAPE) return character(ESC);
     for (const std::uint16_t silent : SILENT_KEYS)
         if (silent == event.virtual_key) return std::nullopt;
     return UNKNOWN_KEY;

@@ -33,6 +33,7 @@ inline constexpr std::uint16_t CONTROL = 0x11;
 inline constexpr std::uint16_t MENU = 0x12;    // Alt
 inline constexpr std::uint16_t PAUSE = 0x13;
 inline constexpr std::uint16_t CAPITAL = 0x14;
+inline constexpr std::uint16_t ESCAPE = 0x1B;
 inline constexpr std::uint16_t PRIOR = 0x21;   // PgUp
 inline constexpr std::uint16_t NEXT = 0x22;    // PgDn
 inline constexpr std::uint16_t END = 0x23;

@@ -1,6 +1,7 @@
 #include "platform/windows/windows_streams.h"
 
 #include <string>
+#include <string_view>
 
 #include "platform/windows/error_reason.h"
 
@@ -31,14 +32,33 @@ bool is_reader_gone(DWORD error) {
 // that is not a handle: that output is the null device, which takes all.
 bool is_missing(HANDLE handle) { return handle == nullptr || handle == INVALID_HANDLE_VALUE; }
 
-// The system's own words for an error, without the line end it puts after
-// them; its number where it has none.
+std::string utf8_of(std::wstring_view text) {
+    if (text.empty()) return {};
+    const int size = static_cast<int>(text.size());
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+std::wstring wide_of(std::string_view utf8) {
+    if (utf8.empty()) return {};
+    const int size = static_cast<int>(utf8.size());
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, out.data(), n);
+    return out;
+}
+
+// The system's own words for an error, in UTF-8 (they are in the user's
+// language, not always ASCII), without the line end it puts after them; its
+// number where it has none.
 std::string words_of(DWORD error) {
-    char text[256] = {};
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
-                             sizeof text, nullptr);
-    while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == ' ' || text[n - 1] == '.')) --n;
-    return n > 0 ? std::string(text, n) : "system error " + std::to_string(error);
+    wchar_t text[256] = {};
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
+                             sizeof text / sizeof text[0], nullptr);
+    while (n > 0 && (text[n - 1] == L'\n' || text[n - 1] == L'\r' || text[n - 1] == L' ' || text[n - 1] == L'.')) --n;
+    return n > 0 ? utf8_of({text, n}) : "system error " + std::to_string(error);
 }
 
 }  // namespace
@@ -71,11 +91,23 @@ IoResult WindowsStreams::write_stdout(std::span<const std::uint8_t> bytes) {
     return {done, Reason::ok};
 }
 
+// The line is UTF-8. A console takes it as wide text, whatever its code
+// page; a file or a pipe gets it in the system's ANSI code page, as the
+// system's words came before.
 void WindowsStreams::write_stderr_line(std::string_view line) {
-    std::string text(line);
-    text += "\r\n";
+    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    std::wstring text = wide_of(line);
+    text += L"\r\n";
     DWORD n = 0;
-    WriteFile(GetStdHandle(STD_ERROR_HANDLE), text.data(), static_cast<DWORD>(text.size()), &n, nullptr);
+    if (is_console(error)) {
+        WriteConsoleW(error, text.data(), static_cast<DWORD>(text.size()), &n, nullptr);
+        return;
+    }
+    const int size = static_cast<int>(text.size());
+    const int length = WideCharToMultiByte(CP_ACP, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+    if (length > 0) WideCharToMultiByte(CP_ACP, 0, text.data(), size, bytes.data(), length, nullptr, nullptr);
+    WriteFile(error, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
 }
 
 ByteRead WindowsStreams::read_stdin_byte() { return reader_.read(); }

@@ -8,8 +8,9 @@
 namespace zarvell::platform::terminal {
 namespace {
 
-std::vector<Key> decode(KeyDecoder& d, const std::string& bytes, bool then_timeout = false) {
-    for (const char c : bytes) d.feed(static_cast<std::uint8_t>(c));
+std::vector<Key> decode(KeyDecoder& d, const std::string& bytes, bool then_timeout = false,
+                        Encoding encoding = Encoding::utf8) {
+    for (const char c : bytes) d.feed(static_cast<std::uint8_t>(c), encoding);
     if (then_timeout) d.timeout();
     std::vector<Key> keys;
     while (d.has_key()) keys.push_back(d.take_key());
@@ -174,12 +175,12 @@ TEST(KeyDecoder, BrokenUtf8IsOneBellKeyAndTheNextByteCounts) {
 
 TEST(KeyDecoder, OnALatin1TerminalEveryByteAboveAsciiIsOneTypedCharacter) {
     KeyDecoder d;
-    d.set_utf8(false);
-    EXPECT_EQ(decode(d, "1\xe9" "2"), (std::vector<Key>{{'1', 0}, {0x82, 0}, {'2', 0}}));
+    const Encoding latin1 = Encoding::latin1;
+    EXPECT_EQ(decode(d, "1\xe9" "2", false, latin1), (std::vector<Key>{{'1', 0}, {0x82, 0}, {'2', 0}}));
     // UTF-8 is two characters there; a byte without a glyph is typed as itself.
-    EXPECT_EQ(decode(d, "\xc3\xa9\xa4\x80"), (std::vector<Key>{{0xC3, 0}, {0xA9, 0}, {0xA4, 0}, {0x80, 0}}));
+    EXPECT_EQ(decode(d, "\xc3\xa9\xa4\x80", false, latin1), (std::vector<Key>{{0xC3, 0}, {0xA9, 0}, {0xA4, 0}, {0x80, 0}}));
     // Sequences are the same.
-    EXPECT_EQ(decode(d, "\x1b[D"), (std::vector<Key>{ext(0x4B)}));
+    EXPECT_EQ(decode(d, "\x1b[D", false, latin1), (std::vector<Key>{ext(0x4B)}));
 }
 
 TEST(KeyDecoder, TheEraseCharacterIsBackspaceAnd127IsDelOtherwise) {
@@ -198,9 +199,7 @@ TEST(KeyDecoder, TheEraseCharacterIsBackspaceAnd127IsDelOtherwise) {
 TEST(KeyDecoder, ResetForgetsBegunSequencesAndKeys) {
     KeyDecoder d;
     decode(d, "");
-    d.feed('a');
-    d.feed(0x1b);
-    d.feed('[');
+    decode(d, "a\x1b[");
     d.reset();
     EXPECT_FALSE(d.has_key());
     EXPECT_FALSE(d.incomplete());

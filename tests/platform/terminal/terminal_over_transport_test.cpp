@@ -8,9 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/terminal/terminal_display.h"
-#include "platform/terminal/terminal_input.h"
-#include "platform/terminal/terminal_keyboard.h"
+#include "platform/terminal/terminal.h"
 
 namespace zarvell::platform::terminal {
 namespace {
@@ -46,7 +44,7 @@ public:
     std::int64_t milliseconds_now() override { return now_ms; }
     void note_cursor(bool hidden, int shape) override { cursor_notes.push_back({hidden, shape}); }
     void note_hand_back(std::string_view bytes) override { hand_back = bytes; }
-    void note_take_back(std::string_view bytes) override { take_back = bytes; }
+    void note_take_back(std::string_view bytes, TerminalSize) override { take_back = bytes; }
     int resumes() override { return resume_count; }
     int resizes() override { return resize_count; }
     void note_answers_outstanding(int count) override { outstanding = count; }
@@ -83,19 +81,17 @@ public:
 
 const std::string DCS_START = "\x1bP";
 
-struct Terminal {
-    explicit Terminal(TerminalSize size = {40, 10}) : device(size) {}
+// The terminal as a platform puts it together, over the scripted device.
+struct ScriptedTerminal {
+    explicit ScriptedTerminal(TerminalSize size = {40, 10}) : device(size) {}
 
     ScriptedTransport device;
-    TerminalInput input{device};
-    TerminalDisplay display{device, input, &device};
-    TerminalKeyboard keyboard{device, input, 127, &display};
+    Terminal terminal{device, 127, &device};
+    TerminalDisplay& display = terminal.display();
+    TerminalKeyboard& keyboard = terminal.keyboard();
 
     // Whether the terminal reads UTF-8, found out as before the first key.
-    bool utf8() {
-        display.find_encoding_before_keys();
-        return display.utf8();
-    }
+    bool utf8() { return display.encoding_for_keys() == Encoding::utf8; }
 
     std::string keys() {
         std::string typed;
@@ -108,7 +104,7 @@ struct Terminal {
 // Before any output the probe is written on the alternate screen, where the
 // keys' echo goes.
 TEST(TerminalOverTransport, TheStartIsAskedThenUtf8IsProbedOnTheAlternateScreenBeforeTheFirstKey) {
-    Terminal t;
+    ScriptedTerminal t;
     t.device.script = {{InputWait::bytes, "\x1b[3;5R"}, {InputWait::bytes, "\x1b[3;6R"}};
     EXPECT_EQ(t.display.start_cursor().row, 3);
     EXPECT_EQ(t.display.start_cursor().column, 5);
@@ -130,14 +126,14 @@ std::vector<std::uint8_t> chars_of(std::string_view text) { return {text.begin()
 // nothing of the probe stays. A run of one cell, or one too near the right
 // edge to tell one column from two, waits for the next.
 TEST(TerminalOverTransport, TheProbeIsWrittenOnTheFirstTwoCellsTheOutputDraws) {
-    Terminal t;
+    ScriptedTerminal t;
     t.device.script = {{InputWait::bytes, "\x1b[3;5R"}, {InputWait::bytes, "\x1b[4;2R"}};
     EXPECT_EQ(t.display.start_cursor().column, 5);
     t.display.put_run({3, 39}, chars_of("ab"), CellStyle::normal);
     t.display.put_run({3, 5}, chars_of("x"), CellStyle::normal);
     t.display.put_run({4, 1}, chars_of("zarvell"), CellStyle::normal);
     t.display.flush();
-    EXPECT_TRUE(t.display.utf8());
+    EXPECT_EQ(t.display.encoding(), Encoding::utf8);
     const std::string written = t.device.written();
     EXPECT_NE(written.find("\x1bP$q q\x1b\\"), std::string::npos);
     EXPECT_NE(written.find("\x1b[4;1H\xc3\xa9\x1b[6n\x1b[4;1Hzarvell"), std::string::npos) << written;
@@ -161,13 +157,13 @@ TEST(TerminalOverTransport, TheProbeIsWrittenOnTheFirstTwoCellsTheOutputDraws) {
         {"a start on the bottom row", "\x1b[10;5R", true, "\x1b[9;6R", "\x1b[?1049h\x1b[9;5H\xc3\xa9\x1b[6n"},
     };
     for (const auto& c : echoes) {
-        Terminal echo;
+        ScriptedTerminal echo;
         echo.device.script = {{InputWait::bytes, c.answer}, {InputWait::bytes, c.probe_answer}};
         echo.display.set_echo_only();
         EXPECT_EQ(echo.display.start_cursor().column, 5) << c.what;
         if (c.scrolled) echo.display.scroll_up(1, 9);
         echo.display.flush();
-        EXPECT_TRUE(echo.display.utf8()) << c.what;
+        EXPECT_EQ(echo.display.encoding(), Encoding::utf8) << c.what;
         const std::string echoed = echo.device.written();
         EXPECT_NE(echoed.find(c.probed), std::string::npos) << c.what << "\n" << echoed;
         if (c.scrolled) {
@@ -181,20 +177,20 @@ TEST(TerminalOverTransport, TheProbeIsWrittenOnTheFirstTwoCellsTheOutputDraws) {
 // rows: a start at the bottom writes nothing above it, and one above them
 // starts on their first row.
 TEST(TerminalOverTransport, ATerminalTallerThan255RowsIsUsedByItsBottomRows) {
-    Terminal t(TerminalSize{40, 260});
+    ScriptedTerminal t(TerminalSize{40, 260});
     t.device.askable = true;
     t.device.script = {{InputWait::bytes, "\x1b[260;1R"}};
     EXPECT_EQ(t.display.rows(), 255);
     EXPECT_EQ(t.display.start_cursor().row, 255);
     t.display.scroll_up(1, 254);
     t.display.put_run({254, 1}, chars_of("z"), CellStyle::normal);
-    t.display.own_row(255, true);
+    t.display.set_key_line(255, true);
     t.display.flush();
     EXPECT_NE(t.device.written().find("\x1b[6;259r\x1b[259;1H\x1b" "D"), std::string::npos) << t.device.written();
     EXPECT_NE(t.device.written().find("\x1b[259;1Hz"), std::string::npos);
     EXPECT_NE(t.device.hand_back.find("\x1b[260;1H\x1b[2K"), std::string::npos);
 
-    Terminal above(TerminalSize{40, 260});
+    ScriptedTerminal above(TerminalSize{40, 260});
     above.device.script = {{InputWait::bytes, "\x1b[3;1R"}};
     EXPECT_EQ(above.display.start_cursor().row, 1);
 }
@@ -203,10 +199,10 @@ TEST(TerminalOverTransport, ATerminalTallerThan255RowsIsUsedByItsBottomRows) {
 // terminal says it went, and the key line drawn before is cleared where the
 // text took it.
 TEST(TerminalOverTransport, AResizeIsTakenWithTheCursorWhereTheTerminalSays) {
-    Terminal t;
+    ScriptedTerminal t;
     t.device.script = {{InputWait::bytes, "\x1b[3;5R"}};
     EXPECT_EQ(t.display.start_cursor().row, 3);
-    t.display.own_row(10, true);
+    t.display.set_key_line(10, true);
     t.display.put_run({10, 1}, chars_of("1"), CellStyle::normal);
     t.display.set_cursor({8, 5});
     t.display.flush();
@@ -228,11 +224,11 @@ TEST(TerminalOverTransport, AResizeIsTakenWithTheCursorWhereTheTerminalSays) {
     EXPECT_EQ(t.device.writes.front(), "\x1b[6n");
     t.display.flush();
     EXPECT_NE(t.device.written().find("\x1b[7;1H\x1b[J"), std::string::npos) << t.device.written();
-    EXPECT_EQ(t.device.hand_back, "");  // no row owned until it is drawn again
+    EXPECT_EQ(t.device.hand_back, "");  // no key line until it is drawn again
 
     // A terminal that cannot tell keeps the cursor on its row, where that
     // still is.
-    Terminal silent;
+    ScriptedTerminal silent;
     silent.device.askable = false;
     silent.display.set_cursor({8, 5});
     silent.display.flush();
@@ -244,7 +240,7 @@ TEST(TerminalOverTransport, AResizeIsTakenWithTheCursorWhereTheTerminalSays) {
 // Narrower than the text: a row's cells past the terminal's edge are not
 // drawn, so that the row does not run on into the next.
 TEST(TerminalOverTransport, ANarrowerTerminalGetsNothingPastItsEdge) {
-    Terminal t;
+    ScriptedTerminal t;
     t.device.askable = false;
     t.device.reported = {20, 10};
     ++t.device.resize_count;
@@ -268,7 +264,7 @@ TEST(TerminalOverTransport, AfterAStopTheChangeSaysWhereTheShellLeftTheCursor) {
         {"nothing was written", "\x1b[4;6R", ScreenChange::none},
     };
     for (const auto& c : cases) {
-        Terminal t;
+        ScriptedTerminal t;
         t.device.script = {{InputWait::bytes, "\x1b[3;5R"}};
         EXPECT_EQ(t.display.start_cursor().row, 3) << c.what;
         t.display.set_cursor({4, 6});
@@ -283,7 +279,7 @@ TEST(TerminalOverTransport, AfterAStopTheChangeSaysWhereTheShellLeftTheCursor) {
 // A signal that ends the program while the probe waits on the alternate
 // screen leaves it, or the shell would go on there.
 TEST(TerminalOverTransport, WhileTheProbeWaitsOnTheAlternateScreenASignalWouldLeaveIt) {
-    Terminal t;
+    ScriptedTerminal t;
     t.device.script = {{InputWait::bytes, "\x1b[3;5R"}, {InputWait::bytes, "\x1b[3;6R"}};
     EXPECT_EQ(t.display.start_cursor().column, 5);
     EXPECT_TRUE(t.utf8());
@@ -292,7 +288,7 @@ TEST(TerminalOverTransport, WhileTheProbeWaitsOnTheAlternateScreenASignalWouldLe
 }
 
 TEST(TerminalOverTransport, KeysTypedBeforeAnAnswerStayAndALateAnswerNeverBecomesKeys) {
-    Terminal t;
+    ScriptedTerminal t;
     // Near the right edge the probe stands as far left as it needs; a cursor
     // moved by two columns is no UTF-8 terminal.
     t.device.script = {{InputWait::bytes, "ab\x1b[2;40R"}, {InputWait::bytes, "c\x1b[2;40R"}};
@@ -304,7 +300,7 @@ TEST(TerminalOverTransport, KeysTypedBeforeAnAnswerStayAndALateAnswerNeverBecome
     t.device.script = {{InputWait::bytes, "d\xe9"}};
     EXPECT_EQ(t.keys(), "abcd\x82");
 
-    Terminal late;
+    ScriptedTerminal late;
     late.device.script = {{InputWait::closed, ""}, {InputWait::bytes, "x\x1b[7;1Ry"}, {InputWait::bytes, "\x1b[1;5R"}};
     EXPECT_EQ(late.display.start_cursor().row, 10);  // no answer: the bottom row
     EXPECT_EQ(late.keyboard.read_key().key.code, 'x');
@@ -315,7 +311,7 @@ TEST(TerminalOverTransport, KeysTypedBeforeAnAnswerStayAndALateAnswerNeverBecome
 
     // Questions given up on one after the other (the probe's, a resize's)
     // whose answers then come in one read: every one of them is dropped.
-    Terminal overdue;
+    ScriptedTerminal overdue;
     overdue.device.script = {{InputWait::bytes, "\x1b[3;5R"}, {InputWait::closed, ""}};
     EXPECT_EQ(overdue.display.start_cursor().row, 3);
     EXPECT_FALSE(overdue.utf8());
@@ -330,13 +326,13 @@ TEST(TerminalOverTransport, KeysTypedBeforeAnAnswerStayAndALateAnswerNeverBecome
 // dropped as it comes, byte after byte, and what follows is keys. A begun
 // answer that does not go on was typed after all (Esc).
 TEST(TerminalOverTransport, TheRestOfAnAnswerBegunWhenItsWaitEndedNeverBecomesKeys) {
-    Terminal t;
+    ScriptedTerminal t;
     t.device.script = {{InputWait::bytes, "ab\x1b[1;"}, {InputWait::closed, ""}, {InputWait::bytes, "1"},
                        {InputWait::bytes, "R"}, {InputWait::bytes, "7"}};
     EXPECT_EQ(t.display.start_cursor().row, 10);
     EXPECT_EQ(t.keys(), "ab7");
 
-    Terminal esc;
+    ScriptedTerminal esc;
     esc.device.script = {{InputWait::closed, ""}, {InputWait::bytes, "\x1b"}, {InputWait::timeout, ""}};
     EXPECT_EQ(esc.display.start_cursor().row, 10);
     EXPECT_EQ(esc.keys(), "\x1b");
@@ -357,7 +353,7 @@ TEST(TerminalOverTransport, AnswersInOtherFormsAreAnswers) {
         {"an 8-bit shape report", "\x1b[3;5R", "\x90" "1$r2 q\x9c\x1b[3;6R", "\x1bP$q q\x1b\\"},
     };
     for (const auto& c : cases) {
-        Terminal t;
+        ScriptedTerminal t;
         t.device.script = {{InputWait::bytes, c.first}, {InputWait::bytes, c.second}};
         EXPECT_EQ(t.display.start_cursor().column, 5) << c.what;
         EXPECT_TRUE(t.utf8()) << c.what;
@@ -365,7 +361,7 @@ TEST(TerminalOverTransport, AnswersInOtherFormsAreAnswers) {
         EXPECT_EQ(t.keys(), "") << c.what;
     }
     // After a byte above ASCII, 0x9B continues a typed UTF-8 character.
-    Terminal typed;
+    ScriptedTerminal typed;
     typed.device.script = {{InputWait::bytes, "\x1b[3;5R"}, {InputWait::bytes, "\x1b[3;6R"},
                            {InputWait::bytes, "\xe2\x95\x9b" "1;1R"}};
     EXPECT_EQ(typed.display.start_cursor().column, 5);
@@ -387,8 +383,8 @@ TEST(TerminalOverTransport, ASilentTerminalIsWaitedForOnceAndBriefly) {
         std::vector<int> waits;
     };
     SilentTransport device(TerminalSize{40, 10});
-    TerminalInput input{device};
-    TerminalDisplay display{device, input, &device};
+    Terminal terminal{device, 127, &device};
+    TerminalDisplay& display = terminal.display();
     EXPECT_EQ(display.start_cursor().row, 10);
     EXPECT_LT(device.now_ms, 3000);
     ASSERT_FALSE(device.waits.empty());
@@ -399,7 +395,7 @@ TEST(TerminalOverTransport, ASilentTerminalIsWaitedForOnceAndBriefly) {
 }
 
 TEST(TerminalOverTransport, AnAnsweredQuestionIsNoLongerOutstanding) {
-    Terminal t;
+    ScriptedTerminal t;
     t.device.script = {{InputWait::bytes, "\x1b[3;5R"}, {InputWait::bytes, "\x1b[3;6R"}};
     EXPECT_EQ(t.display.start_cursor().column, 5);
     EXPECT_TRUE(t.utf8());
@@ -408,7 +404,7 @@ TEST(TerminalOverTransport, AnAnsweredQuestionIsNoLongerOutstanding) {
 }
 
 TEST(TerminalOverTransport, AnUnaskableTerminalIsNotAskedAndShowsAsciiOnly) {
-    Terminal t(TerminalSize{});  // a device that reports no size
+    ScriptedTerminal t(TerminalSize{});  // a device that reports no size
     t.device.askable = false;
     EXPECT_EQ(t.display.start_cursor().row, 25);
     EXPECT_EQ(t.display.columns(), 80);
@@ -424,13 +420,13 @@ TEST(TerminalOverTransport, AnUnaskableTerminalIsNotAskedAndShowsAsciiOnly) {
 TEST(TerminalOverTransport, ScrollingAndTheCursorAreOneWriteEachFlushAndTheCursorIsNoted) {
     // The cursor's place, visibility and shape are settled at the flush: only
     // the last state asked for is written.
-    Terminal t;
+    ScriptedTerminal t;
     t.display.scroll_up(2, 9);
     t.display.set_cursor({3, 99});
     t.display.show_cursor(CursorShape::block);
     t.display.hide_cursor();
     t.display.show_cursor(CursorShape::underline);
-    t.display.restore_cursor();
+    t.display.give_back();
     t.display.bell();
     t.display.flush();
     ASSERT_EQ(t.device.writes.size(), 1u);
@@ -473,7 +469,7 @@ TEST(TerminalOverTransport, EachEditWritesOnlyWhatChangedAndMovesTheCursorOnlyWh
         {"two keys drawn one after the other: hidden all the same", {{{3, 4}, "t"}, {{3, 5}, "u"}}, {3, 6}, block,
          HIDE + "tu" + SHOW},
     };
-    Terminal t;
+    ScriptedTerminal t;
     t.display.hide_cursor();
     t.display.flush();
     EXPECT_EQ(t.device.written(), HIDE);
@@ -495,7 +491,7 @@ TEST(TerminalOverTransport, EachEditWritesOnlyWhatChangedAndMovesTheCursorOnlyWh
 }
 
 TEST(TerminalOverTransport, AfterAStopTheCursorIsPlacedAgainBeforeAnythingIsWritten) {
-    Terminal t;
+    ScriptedTerminal t;
     const std::uint8_t a[] = {'a'};
     t.display.put_run({2, 5}, a, CellStyle::normal);
     t.display.flush();
@@ -506,14 +502,14 @@ TEST(TerminalOverTransport, AfterAStopTheCursorIsPlacedAgainBeforeAnythingIsWrit
 }
 
 // What a stop clears and the shell writes over meanwhile, the continue shows
-// again: the owned row as it was drawn, in the default colours. The cursor
+// again: the key line as it was drawn, in the default colours. The cursor
 // stays where the shell left it, below its lines, for the output to go on.
-TEST(TerminalOverTransport, AfterAStopTheOwnedRowIsDrawnAgainAndTheCursorLeftWhereTheShellLeftIt) {
-    Terminal t;
+TEST(TerminalOverTransport, AfterAStopTheKeyLineIsDrawnAgainAndTheCursorLeftWhereTheShellLeftIt) {
+    ScriptedTerminal t;
     const std::uint8_t label[] = {'1'};
     const std::uint8_t field[] = {' ', ' '};
     const std::uint8_t gap[] = {' '};
-    t.display.own_row(10, true);
+    t.display.set_key_line(10, true);
     t.display.put_run({10, 1}, label, CellStyle::normal);
     t.display.put_run({10, 2}, field, CellStyle::reverse);
     t.display.put_run({10, 4}, gap, CellStyle::normal);
@@ -522,7 +518,7 @@ TEST(TerminalOverTransport, AfterAStopTheOwnedRowIsDrawnAgainAndTheCursorLeftWhe
     t.display.show_cursor(CursorShape::underline);
     t.display.flush();
     EXPECT_EQ(t.device.take_back, "\x1b[0m\x1b" "7\x1b[10;1H1\x1b[7m  \x1b[27m \x1b[10;9H1\x1b" "8");
-    t.display.own_row(10, false);
+    t.display.set_key_line(10, false);
     t.display.put_run({10, 1}, field, CellStyle::normal);
     t.display.set_cursor({3, 6});
     t.display.flush();
@@ -544,7 +540,7 @@ TEST(TerminalOverTransport, TheCursorShapeIsAskedWithThePositionAndGivenBackAtTh
         {"no answer", "\x1b[3;6R", 0},
     };
     for (const auto& c : cases) {
-        Terminal t;
+        ScriptedTerminal t;
         t.device.script = {{InputWait::bytes, "\x1b[>41;390;0c\x1b[3;5R"}, {InputWait::bytes, c.answers}};
         EXPECT_EQ(t.display.start_cursor().column, 5) << c.what;
         EXPECT_TRUE(t.utf8()) << c.what;
@@ -552,12 +548,12 @@ TEST(TerminalOverTransport, TheCursorShapeIsAskedWithThePositionAndGivenBackAtTh
         t.display.flush();  // hidden on the terminal: now it has to be given back
         const std::string found = "\x1b[" + std::to_string(c.shape) + " q\x1b[?25h";
         EXPECT_EQ(t.device.hand_back, found) << c.what;
-        t.display.own_row(10, true);
+        t.display.set_key_line(10, true);
         const std::string clear_key_line = "\x1b" "7\x1b[0m\x1b[10;1H\x1b[2K\x1b" "8";
         EXPECT_EQ(t.device.hand_back, clear_key_line + found) << c.what;
         t.display.flush();
         t.device.writes.clear();
-        t.display.restore_cursor();
+        t.display.give_back();
         t.display.flush();
         EXPECT_EQ(t.device.written(), clear_key_line + found) << c.what;
         EXPECT_EQ(t.device.hand_back, "") << c.what;  // nothing is left to give back
@@ -567,7 +563,7 @@ TEST(TerminalOverTransport, TheCursorShapeIsAskedWithThePositionAndGivenBackAtTh
 }
 
 TEST(TerminalOverTransport, AKindOrShapeAnswerAfterTheWaitNeverBecomesKeys) {
-    Terminal t;
+    ScriptedTerminal t;
     // The probe's wait ends without an answer (here: the device says it is
     // gone), and the answers come late.
     t.device.script = {{InputWait::bytes, "\x1b[3;5R"}, {InputWait::closed, ""}, {InputWait::bytes, "a"},
@@ -580,7 +576,7 @@ TEST(TerminalOverTransport, AKindOrShapeAnswerAfterTheWaitNeverBecomesKeys) {
     t.display.flush();
     EXPECT_EQ(t.device.hand_back, "\x1b[0 q\x1b[?25h");
 
-    Terminal kind_late;
+    ScriptedTerminal kind_late;
     kind_late.device.script = {{InputWait::closed, ""}, {InputWait::bytes, "x\x1b[>83;40903;0cy"}};
     EXPECT_EQ(kind_late.display.start_cursor().row, 10);  // no answer: the bottom row
     EXPECT_EQ(kind_late.keys(), "xy");
@@ -601,7 +597,7 @@ TEST(TerminalOverTransport, TheShapeIsNotAskedInGnuScreen) {
         {"no answer", "", true},
     };
     for (const auto& c : cases) {
-        Terminal t;
+        ScriptedTerminal t;
         t.device.script = {{InputWait::bytes, c.kind_answer + "\x1b[3;5R"}, {InputWait::bytes, "\x1b[3;6R"}};
         EXPECT_EQ(t.display.start_cursor().column, 5) << c.what;
         EXPECT_TRUE(t.utf8()) << c.what;
@@ -613,7 +609,7 @@ TEST(TerminalOverTransport, TheShapeIsNotAskedInGnuScreen) {
 }
 
 TEST(TerminalOverTransport, TheKeyboardTakesBreaksDiscardsAndEndsWhenTheTerminalIsGone) {
-    Terminal t;
+    ScriptedTerminal t;
     t.device.script = {{InputWait::bytes, "1"}};
     t.device.break_requested = true;
     EXPECT_EQ(t.keyboard.read_key().status, KeyStatus::brk);

@@ -40,6 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"Enter", {true, 0x0D, 0x1C, 13, 0}, Key{13, 0}},
         EventCase{"Backspace", {true, 0x08, 0x0E, 8, 0}, Key{8, 0}},
         EventCase{"Esc", {true, 0x1B, 0x01, 27, 0}, Key{27, 0}},
+        EventCase{"EscWithoutItsCharacter", {true, vk::ESCAPE, 0x01, 0, 0}, Key{27, 0}},
+        EventCase{"EscWithoutItsCharacterOrScanCode", {true, vk::ESCAPE, 0, 0, 0}, Key{27, 0}},
         EventCase{"CtrlC", {true, 'C', 0x2E, 3, CTRL}, Key{3, 0}},
         EventCase{"CtrlRightBracket", {true, 0xDD, 0x1B, 29, CTRL}, Key{29, 0}},
         EventCase{"Left", {true, vk::LEFT, 0x4B, 0, 0}, Key{0, 0x4B}},

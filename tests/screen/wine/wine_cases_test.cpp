@@ -32,7 +32,7 @@ TEST_P(WineCases, TheConsoleShowsWhatTheCaseSays) {
     }
     PtyScreen screen(options);
     ASSERT_TRUE(wait_for_raw_mode(screen)) << screen.screen_text();
-    play_case_steps(screen, c, "wine");
+    play_case_steps(screen, c, "wine", wait_out_key_pause);
     end_game(screen);
 }
 

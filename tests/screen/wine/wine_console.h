@@ -1,4 +1,6 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <string>
 
@@ -11,8 +13,9 @@
 namespace zarvell::testing {
 
 extern const char* const HIT_ANY_KEY;
-// Wine's first start of a console in a prefix takes a while.
-constexpr std::chrono::milliseconds WINE_START{30000};
+// Wine's start of a console: well under a second on an idle machine, some
+// seconds on a loaded one, so the limit is far above both.
+constexpr std::chrono::milliseconds WINE_START{120000};
 
 // The options that run a Windows program (empty: the game) in Wine's
 // console, in the folder `cwd` (empty: a fresh one).
@@ -24,14 +27,23 @@ PtyScreen::Options wine_console_options(const std::string& cwd = {}, std::string
 // console's Ctrl-C event.
 bool wait_for_raw_mode(PtyScreen& screen);
 
+// Waits for the game's first question, then for raw mode; when either does
+// not come, says what the terminal got and whether the process still runs.
+::testing::AssertionResult wine_game_started(PtyScreen& screen, const std::string& question);
+
 // Waits out the pause before the key wait (keys typed during it are
-// dropped), checks the game still waits, presses a key and returns the exit
-// code.
+// dropped); true when the game still runs. Wine shows nothing of where the
+// game is (its sleep and its wait for a key are both a wait on Wine's
+// server), so this is the one timed wait: five times the pause.
+bool wait_out_key_pause(PtyScreen& screen);
+
+// Waits out the pause, checks the game still waits, presses a key and
+// returns the exit code.
 int answer_key_prompt(PtyScreen& screen);
 
-// Ends a game that waits for a line as a player would. A Wine process killed
-// instead leaves its console to be cleaned up while the next test starts,
-// and that test's first keys are lost.
+// Ends a game that waits for a line or its last key as a player would. A
+// Wine process killed instead leaves its console to be cleaned up while the
+// next test starts, and that test's first keys are lost.
 void end_game(PtyScreen& screen);
 
 }  // namespace zarvell::testing

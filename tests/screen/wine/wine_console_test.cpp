@@ -28,6 +28,14 @@ using testing::wait_for_raw_mode;
 
 const char* const ASK = "enter amount of tickets?";
 
+// A clock under which the round of the whole balance wins nothing.
+PtyScreen::Options losing(PtyScreen::Options o) {
+    o.preload = ZARVELL_CLOCK_SHIM;
+    o.env.push_back("ZARVELL_TEST_CLOCK=15:00:00.00+3");
+    for (const std::string& entry : testing::wine_clock_env(ZARVELL_CLOCK_SHIM)) o.env.push_back(entry);
+    return o;
+}
+
 class WineConsole : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -59,7 +67,7 @@ TEST_F(WineConsole, TypingShowsOnTheConsoleWhileTheDialogueGoesToAFile) {
     PtyScreen::Options o = options(dir);
     o.shell_command += " > out.txt";
     PtyScreen screen(o);
-    ASSERT_TRUE(wait_for_raw_mode(screen));
+    ASSERT_TRUE(wait_for_raw_mode(screen)) << screen.screen_text();
     screen.send("ab");
     ASSERT_TRUE(screen.wait_until([&] { return screen.row(1) == "ab"; })) << screen.screen_text();
     screen.send("\x03");
@@ -72,15 +80,8 @@ TEST_F(WineConsole, TypingShowsOnTheConsoleWhileTheDialogueGoesToAFile) {
 // over waits for a key too. Started from the command prompt, which stays on
 // the console, it ends at once.
 TEST_F(WineConsole, GameOverWaitsForAKeyOnlyInAWindowOfItsOwn) {
-    // A clock under which the round of the whole balance wins nothing.
-    const auto losing = [](PtyScreen::Options o) {
-        o.preload = ZARVELL_CLOCK_SHIM;
-        o.env.push_back("ZARVELL_TEST_CLOCK=15:00:00.00+3");
-        for (const std::string& entry : testing::wine_clock_env(ZARVELL_CLOCK_SHIM)) o.env.push_back(entry);
-        return o;
-    };
     PtyScreen alone(losing(options()));
-    ASSERT_TRUE(alone.wait_for_text(ASK, WINE_START) && wait_for_raw_mode(alone)) << alone.screen_text();
+    ASSERT_TRUE(testing::wine_game_started(alone, ASK));
     alone.send("5000\r");
     ASSERT_TRUE(alone.wait_for_text(HIT_ANY_KEY)) << alone.screen_text();
     EXPECT_EQ(alone.row(7), "out of money!! game over!! :(");
@@ -91,11 +92,31 @@ TEST_F(WineConsole, GameOverWaitsForAKeyOnlyInAWindowOfItsOwn) {
     PtyScreen::Options o = losing(options());
     o.shell_command = "exec \"$ZARVELL_WINE_CONSOLE_LOADER\" cmd.exe /c \"$ZARVELL_WINE_CONSOLE_EXE\"";
     PtyScreen from_prompt(o);
-    ASSERT_TRUE(from_prompt.wait_for_text(ASK, WINE_START) && wait_for_raw_mode(from_prompt));
+    ASSERT_TRUE(testing::wine_game_started(from_prompt, ASK));
     from_prompt.send("5000\r");
     EXPECT_EQ(from_prompt.wait_exit(milliseconds(10000)), 0) << from_prompt.screen_text();
     EXPECT_NE(from_prompt.screen_text().find("game over"), std::string::npos) << from_prompt.screen_text();
     EXPECT_EQ(from_prompt.screen_text().find(HIT_ANY_KEY), std::string::npos) << from_prompt.screen_text();
+}
+
+// The line that says what standard output lost holds the system's words,
+// which are in the user's language: on a German system "Datenträger voll"
+// (no room on the disk), in the ANSI code page where the console shows the
+// OEM one. It reaches the console as its characters.
+TEST_F(WineConsole, TheLostOutputLineShowsTheSystemsWordsAsTheyAre) {
+    const char* locales = std::getenv("ZARVELL_E2E_WINE_LOCALES");
+    if (locales == nullptr) GTEST_SKIP() << "ZARVELL_E2E_WINE_LOCALES does not name a folder with de_DE.UTF-8";
+    PtyScreen::Options o = losing(options());
+    // Wine takes the system's language from the locale, and the terminal's
+    // encoding from it only where the C library has that locale.
+    o.env.push_back("LANG=de_DE.UTF-8");
+    o.env.push_back("LOCPATH=" + std::string(locales));
+    o.shell_command += " > /dev/full";
+    PtyScreen screen(o);
+    ASSERT_TRUE(wait_for_raw_mode(screen)) << screen.screen_text();
+    screen.send("5000\r");
+    EXPECT_EQ(screen.wait_exit(milliseconds(10000)), 74) << screen.screen_text();
+    EXPECT_TRUE(screen.wait_for_text("bytes (Datentr\u00e4ger voll)")) << screen.screen_text();
 }
 
 // Wine's console does not follow a resized terminal: the check program

@@ -1,4 +1,4 @@
-#include "program/program_end.h"
+#include "program/program_ender.h"
 
 #include <gtest/gtest.h>
 
@@ -77,16 +77,18 @@ TEST_F(Ends, AWindowThatClosesWithTheProgramWaitsForAKeyAtEveryEnd) {
     }
 }
 
-// The screen failing while the end writes its text: the text is lost, and
-// the end goes on to the key wait and gives everything back.
+// The screen failing while the end writes its text: the text is lost there
+// and said on standard error; no key is asked for on a screen that cannot
+// show the question, and the end gives everything back.
 TEST_F(Ends, AScreenThatFailsDuringTheEndLosesTheTextAndTheEndGoesOn) {
     start(true);
     p.keyboard.type("k");
     p.display.fault_to_report = platform::Reason::device_fault;
     EXPECT_EQ(ender.end_on_error(RunTimeError{error_code(ErrorNumber::path_file_access_error), 0}), 255);
-    EXPECT_EQ(p.keyboard.reads, 1);
+    EXPECT_EQ(p.streams.err, "zarvell: Path/File access error in module ZARVELL  at address 0000:0000\n");
+    EXPECT_EQ(p.keyboard.reads, 0);
     EXPECT_EQ(p.process.restores, 1);
-    EXPECT_TRUE(p.display.restored());
+    EXPECT_TRUE(p.display.given_back());
 }
 
 TEST_F(Ends, AReportedErrorOnTheConsoleWaitsForAKey) {
@@ -103,7 +105,7 @@ TEST_F(Ends, AReportedErrorOnTheConsoleWaitsForAKey) {
     EXPECT_EQ(p.keyboard.reads, 1);
     EXPECT_EQ(p.process.pauses, 1);
     EXPECT_EQ(console.cursor_row(), 5);
-    EXPECT_TRUE(p.display.restored());
+    EXPECT_TRUE(p.display.given_back());
 }
 
 TEST_F(Ends, AResizeWhileTheKeyIsAwaitedIsNoKey) {
@@ -140,7 +142,7 @@ TEST_F(Ends, AHangUpEndsWithItsExitCodeWithoutAKeyWaitAndClosesEveryChannel) {
     EXPECT_EQ(ender.end_on_hang_up(), 129);
     EXPECT_EQ(channels.open_count(), 0);
     EXPECT_EQ(p.keyboard.reads, 0);
-    EXPECT_TRUE(p.display.restored());
+    EXPECT_TRUE(p.display.given_back());
     EXPECT_EQ(p.process.restores, 1);
 }
 

@@ -1,4 +1,4 @@
-#include "program/program_end.h"
+#include "program/program_ender.h"
 
 #include <string>
 
@@ -12,6 +12,11 @@ namespace {
 
 constexpr int HANG_UP_EXIT_CODE = 129;
 
+std::string without_line_breaks(std::string text) {
+    for (std::size_t at; (at = text.find(LINE_BREAK)) != std::string::npos;) text.erase(at, LINE_BREAK.size());
+    return text;
+}
+
 }  // namespace
 
 ProgramEnder::ProgramEnder(Console& console, ChannelTable& channels, platform::Platform platform)
@@ -20,7 +25,11 @@ ProgramEnder::ProgramEnder(Console& console, ChannelTable& channels, platform::P
 void ProgramEnder::report(const RunTimeError& error) {
     exit_code_ = ERROR_EXIT_CODE;
     reported_ = true;
-    console_.write_system_text(report_text(error));
+    const std::string text = report_text(error);
+    console_.write_system_text(text);
+    // A screen that failed shows nothing: the report goes where the player
+    // still sees something.
+    if (console_.screen_failed()) platform_.streams.write_stderr_line("zarvell: " + without_line_breaks(text));
 }
 
 int ProgramEnder::end_with_code(int exit_code) {
@@ -74,7 +83,8 @@ void ProgramEnder::await_key() {
 int ProgramEnder::end_sequence(bool reported) {
     close_channels_reporting_failures();
     const bool awaits_key = reported || reported_ || platform_.process.window_closes_at_end();
-    if (awaits_key && console_interactive_) await_key();
+    // No key is asked for on a screen that cannot show the question.
+    if (awaits_key && console_interactive_ && !console_.screen_failed()) await_key();
     console_.end_console();
     platform_.process.restore();
     return tell_lost_output(exit_code_);
