@@ -16,7 +16,10 @@ cpack=$2
 source=$3
 
 . "$(dirname "$0")/test_helpers.sh"
-if ! git -C "$source" rev-parse --verify -q HEAD >/dev/null 2>&1; then
+# (An exported tree inside a checkout's ignored build folder is no checkout
+# of its own either.)
+top=$(git -C "$source" rev-parse --show-toplevel 2>/dev/null || true)
+if [ -z "$top" ] || [ "$(cd "$top" && pwd -P)" != "$(cd "$source" && pwd -P)" ]; then
   echo "the sources are not a git checkout: nothing to compare the package with"
   exit 77
 fi
