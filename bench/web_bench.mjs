@@ -3,7 +3,8 @@
 // the bytes the page loads for the game (raw and gzip), and in each browser
 // engine (Chromium, Firefox ESR, WebKit; ENGINES picks some) the time from
 // navigation to the first prompt and a round of 10^4 tickets in the page
-// against the binary, as a ratio.
+// against the binary, as a ratio; in Chromium also the first prompt of a
+// first visit on the throttled links of a phone (Fast 3G, Slow 3G).
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -11,32 +12,41 @@ import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { ENGINE_NAMES, launch } from '../tests/web/engines.mjs';
 import { fixClock } from '../tests/web/fake_clock.mjs';
+import { AFTER_LONG_ROUND, AFTER_PRIZE, LONG_ROUND, PRIZE_CLOCK } from '../tests/web/rounds.mjs';
 import { startSite } from '../tests/web/site_server.mjs';
 
 const [siteDir, binary, shim] = process.argv.slice(2);
 const RUNS = 5;
-const TICKETS = 10000;
+const SLOW_RUNS = 3;
 // A first ticket that wins the prize, so that the balance covers the round,
 // then a clock under which no ticket of the round wins (found with the search
 // of tests/fakes/draw_schedule, as bench/round_bench.cpp finds its clocks).
-const CLOCK = '12:00:03.99,12:00:02.45,12:00:06.09,12:00:05.60,12:00:03.78,' +
-              '12:00:01.40,12:00:07.77,12:00:00.14,12:00:07.91,12:00:03.50+3';
-const AFTER_PRIZE = 'money: $ 104999';
-const AFTER_ROUND = `money: $ ${104999 - TICKETS}`;
+const CLOCK = PRIZE_CLOCK;
+const TICKETS = LONG_ROUND;
+const AFTER_ROUND = AFTER_LONG_ROUND;
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
+// The files a first visit loads, raw and gzipped (as web/serve.mjs sends
+// them): the game's wasm and its script, the terminal emulator, the page.
+const FIRST_VISIT = ['zarvell.wasm', 'zarvell.js', 'xterm.js', 'page.js', 'index.html', 'xterm.css', 'page.css'];
+
 function sizes() {
   console.log(`${'file'.padEnd(14)} ${'bytes'.padStart(9)} ${'gzip -9'.padStart(9)}`);
-  let raw = 0;
-  let packed = 0;
-  for (const file of ['zarvell.wasm', 'zarvell.js', 'xterm.js']) {
+  const sum = { game: [0, 0], all: [0, 0] };
+  for (const file of FIRST_VISIT) {
     const bytes = readFileSync(join(siteDir, file));
     const gz = gzipSync(bytes, { level: 9 }).length;
     console.log(`${file.padEnd(14)} ${String(bytes.length).padStart(9)} ${String(gz).padStart(9)}`);
-    if (file !== 'xterm.js') { raw += bytes.length; packed += gz; }
+    for (const [part, counts] of Object.entries(sum)) {
+      if (part === 'all' || file.startsWith('zarvell.')) {
+        counts[0] += bytes.length;
+        counts[1] += gz;
+      }
+    }
   }
-  console.log(`${'wasm + script'.padEnd(14)} ${String(raw).padStart(9)} ${String(packed).padStart(9)}`);
+  console.log(`${'wasm + script'.padEnd(14)} ${String(sum.game[0]).padStart(9)} ${String(sum.game[1]).padStart(9)}`);
+  console.log(`${'first visit'.padEnd(14)} ${String(sum.all[0]).padStart(9)} ${String(sum.all[1]).padStart(9)}`);
 }
 
 // Seconds of one native run with the text as standard input, in a fresh
@@ -63,6 +73,12 @@ function markFirstPrompt() {
   }, 1);
 }
 
+// The time the page has been loading, once its first prompt is there; else null.
+function promptSeen() {
+  const t = window.zarvell && window.zarvell.terminal;
+  return t && t.buffer.active.getLine(2).translateToString(true).includes('tickets?') ? performance.now() : null;
+}
+
 // Resolves once the page's screen shows `text`, or after a minute.
 function shown(text) {
   return new Promise((resolve) => {
@@ -80,8 +96,28 @@ function shown(text) {
   });
 }
 
-async function firstPrompt(engine, site) {
+// Chromium's throttling presets (DevTools' "Fast 3G" and "Slow 3G"): the
+// link of a phone on a weak network.
+const LINKS = {
+  'Fast 3G': { offline: false, latency: 562.5, downloadThroughput: 180000, uploadThroughput: 84375 },
+  'Slow 3G': { offline: false, latency: 2000, downloadThroughput: 50000, uploadThroughput: 50000 },
+};
+
+// Milliseconds from navigation to the first prompt of a first visit, on the
+// link named (Chromium only) or the machine's own.
+async function firstPrompt(engine, site, link = null) {
   const tab = await engine.newTab();
+  if (link) {
+    await tab.cdp('Network.enable', {});
+    await tab.cdp('Network.emulateNetworkConditions', LINKS[link]);
+    // No script of the bench's in the page, which would cost the slow link a
+    // request of its own: the prompt is looked for from here.
+    await tab.goto(site.folder());
+    let ms;
+    while ((ms = await tab.evaluate(promptSeen)) === null) await new Promise((r) => setTimeout(r, 10));
+    await tab.close();
+    return ms;
+  }
   await tab.goto(site.folder([[markFirstPrompt]]));
   let ms;
   while ((ms = await tab.evaluate(() => window.firstPrompt)) == null) await new Promise((r) => setTimeout(r, 20));
@@ -126,6 +162,13 @@ try {
       const w = median(web);
       console.log(`${name.padEnd(9)} navigation to the first prompt ${median(prompts).toFixed(0)} ms, ` +
                   `a round ${(w * 1000).toFixed(1)} ms, ratio to native ${(w / n).toFixed(2)} (medians of ${RUNS})`);
+      if (!engine.has.cdp) continue;
+      for (const link of Object.keys(LINKS)) {
+        const slow = [];
+        for (let i = 0; i < SLOW_RUNS; ++i) slow.push(await firstPrompt(engine, site, link));
+        console.log(`${name.padEnd(9)} first visit on ${link}: navigation to the first prompt ` +
+                    `${median(slow).toFixed(0)} ms (median of ${SLOW_RUNS}; the page aims at 3000 on Fast 3G)`);
+      }
     } finally {
       await engine.close();
     }

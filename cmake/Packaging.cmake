@@ -70,8 +70,15 @@ set(CPACK_ZARVELL_OBJCOPY ${CMAKE_OBJCOPY})
 # package carry its lintian override.
 set(CPACK_ZARVELL_FORTIFIED ${ZARVELL_FORTIFIED})
 
-# A source package holds the sources only.
+# A source package holds the sources only: what git keeps, without the
+# checkout's own folders and files that .gitignore names (the builds, the
+# release, npm's packages, a game's ticket file). The patterns match from the
+# sources' folder on, so that the folders above it (sbuild's /build/...) count
+# for nothing.
 set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git" "/build[^/]*/" "/zarvell\\\\.dat$")
+string(REGEX REPLACE "([][.*+?^$()|\\])" "\\\\\\\\\\1" zarvell_source_pattern "${PROJECT_SOURCE_DIR}")
+set(CPACK_SOURCE_IGNORE_FILES "^${zarvell_source_pattern}/\\\\.git/" "^${zarvell_source_pattern}/build[^/]*/"
+    "^${zarvell_source_pattern}/dist/" "^${zarvell_source_pattern}/node_modules/"
+    "^${zarvell_source_pattern}/zarvell\\\\.dat$")
 
 include(CPack)

@@ -30,16 +30,16 @@ add_custom_command(OUTPUT ${contract_script}
   DEPENDS ${contract_header} ${PROJECT_SOURCE_DIR}/cmake/PageContract.cmake
   COMMENT "The page's contract from page_contract.h")
 set(storage_parts records old_database locks folder)
-set(page_parts failure settings font_fit input_queue bell controls file_link ends run main)
+set(page_parts failure load settings notice font_fit input_queue spoken bell controls file_link ends run main)
 list(TRANSFORM storage_parts REPLACE "(.+)" "${PROJECT_SOURCE_DIR}/web/storage/\\1.js")
 list(TRANSFORM page_parts REPLACE "(.+)" "${PROJECT_SOURCE_DIR}/web/page/\\1.js")
 set(script_parts ${contract_script} ${storage_parts} ${page_parts})
 list(JOIN script_parts "," script_list)
 add_custom_command(OUTPUT ${site_dir}/page.js
   COMMAND ${CMAKE_COMMAND} -E make_directory ${site_dir}
-  COMMAND ${CMAKE_COMMAND} -DOUT=${site_dir}/page.js -DPARTS=${script_list}
+  COMMAND ${CMAKE_COMMAND} -DOUT=${site_dir}/page.js -DPARTS=${script_list} -DGAME=${site_dir}/zarvell.wasm
           -P ${PROJECT_SOURCE_DIR}/cmake/PageScript.cmake
-  DEPENDS ${script_parts} ${PROJECT_SOURCE_DIR}/cmake/PageScript.cmake
+  DEPENDS ${script_parts} ${PROJECT_SOURCE_DIR}/cmake/PageScript.cmake zarvell
   COMMENT "The page's script from web/page/ and web/storage/")
 
 set(page_names index.html page.css manifest.webmanifest icon.svg)

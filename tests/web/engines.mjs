@@ -3,16 +3,18 @@
 //   engine.name, engine.has.cdp (Chromium's DevTools protocol),
 //   engine.newTab() -> tab (all tabs of an engine share one browser profile,
 //   as a player's tabs do), engine.close()
-//   tab.goto(url), tab.reload(), tab.evaluate(fn, arg) (or an expression's
+//   tab.goto(url), tab.start(url) (without waiting for the page's load),
+//   tab.reload(), tab.evaluate(fn, arg) (or an expression's
 //   text), tab.click(selector),
 //   tab.press(key) (keys as "Control+t", "ArrowLeft", "F2"), tab.close(),
-//   tab.cdp(method, params) where engine.has.cdp
+//   tab.cdp(method, params) where engine.has.cdp, tab.frame(selector) -> the
+//   frame's { evaluate, click }
 // Chromium through playwright-core, Firefox ESR through puppeteer-core over
 // WebDriver BiDi, WebKit through WebKitWebDriver and its MiniBrowser under
 // xvfb-run. ENGINES (e.g. "chromium,firefox") picks some; an engine whose
 // browser is not installed is left out with a line saying so.
 import { spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createServer } from 'node:net';
@@ -30,6 +32,9 @@ function splitKey(key) {
   return { modifiers: parts.slice(0, -1), key: parts[parts.length - 1] };
 }
 
+// A frame of a tab, for what a test asks of the page in it.
+const frameTab = (frame) => ({ evaluate: (fn, arg) => frame.evaluate(fn, arg), click: (selector) => frame.click(selector) });
+
 // A tab over a page of playwright or puppeteer, whose calls are alike.
 function pageTab(page, more) {
   page.on('dialog', (dialog) => dialog.accept());
@@ -44,12 +49,20 @@ function pageTab(page, more) {
   };
 }
 
-async function chromium() {
+async function chromium(conditions) {
   const { chromium: launcher } = await import('playwright-core');
   // A profile on disk, not an off-the-record one: only that has the storage
   // quota of a player's browser.
   const profile = mkdtempSync(join(tmpdir(), 'zarvell-chromium-'));
-  const context = await launcher.launchPersistentContext(profile, { executablePath: CHROMIUM, args: ['--no-sandbox'] });
+  if (conditions.siteData === 'blocked') {
+    // The setting "Don't allow sites to save data", as the browser keeps it.
+    mkdirSync(join(profile, 'Default'));
+    writeFileSync(join(profile, 'Default', 'Preferences'),
+                  JSON.stringify({ profile: { default_content_setting_values: { cookies: 2 } } }));
+  }
+  const args = ['--no-sandbox'];
+  if (conditions.names) args.push(`--host-resolver-rules=${conditions.names.map((n) => `MAP ${n} 127.0.0.1`).join(',')}`);
+  const context = await launcher.launchPersistentContext(profile, { executablePath: CHROMIUM, args });
   return {
     name: 'chromium',
     has: { cdp: true },
@@ -58,11 +71,13 @@ async function chromium() {
       let session = null;
       return pageTab(page, {
         press: (key) => page.keyboard.press(key),
+        start: (url) => page.goto(url, { waitUntil: 'commit' }),
         async cdp(method, params) {
           session = session || await context.newCDPSession(page);
           return session.send(method, params);
         },
         resize: (width, height) => page.setViewportSize({ width, height }),
+        frame: async (selector) => frameTab(await (await page.$(selector)).contentFrame()),
       });
     },
     async close() {
@@ -72,10 +87,16 @@ async function chromium() {
   };
 }
 
-async function firefox() {
+async function firefox(conditions) {
   if (!existsSync(FIREFOX)) return null;
   const { default: puppeteer } = await import('puppeteer-core');
-  const browser = await puppeteer.launch({ browser: 'firefox', executablePath: FIREFOX, headless: true });
+  const prefs = {};
+  // "Block all cookies", which blocks every kind of site data with them.
+  if (conditions.siteData === 'blocked') prefs['network.cookie.cookieBehavior'] = 2;
+  // Names the browser itself resolves to the loopback address.
+  if (conditions.names) prefs['network.dns.localDomains'] = conditions.names.join(',');
+  const browser = await puppeteer.launch({ browser: 'firefox', executablePath: FIREFOX, headless: true,
+                                           extraPrefsFirefox: prefs });
   const context = await browser.createBrowserContext();
   return {
     name: 'firefox',
@@ -83,6 +104,7 @@ async function firefox() {
     async newTab() {
       const page = await context.newPage();
       return pageTab(page, {
+        start: (url) => page.goto(url, { waitUntil: 'domcontentloaded' }),
         async press(key) {
           const { modifiers, key: last } = splitKey(key);
           for (const m of modifiers) await page.keyboard.down(m);
@@ -90,6 +112,7 @@ async function firefox() {
           for (const m of modifiers.reverse()) await page.keyboard.up(m);
         },
         resize: (width, height) => page.setViewport({ width, height }),
+        frame: async (selector) => frameTab(await (await page.$(selector)).contentFrame()),
       });
     },
     close: () => browser.close(),
@@ -103,6 +126,18 @@ const WEBDRIVER_KEYS = {
   ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015', F2: '\uE032',
 };
 
+// Runs fn (with arg) or an expression's text through a WebDriver `call`.
+async function scriptIn(call, fn, arg) {
+  // A function is called with the argument; a string is an expression.
+  const run = typeof fn === 'string' ? `(${fn})` : `(${fn})(arguments[0])`;
+  const script = 'const done = arguments[arguments.length - 1];' +
+    `Promise.resolve().then(() => ${run})` +
+    '.then((value) => done({ value }), (e) => done({ error: String(e && e.stack || e) }));';
+  const result = await call('POST', '/execute/async', { script, args: [arg === undefined ? null : arg] });
+  if (result.error) throw new Error(result.error);
+  return result.value;
+}
+
 function freePort() {
   return new Promise((resolve) => {
     const probe = createServer().listen(0, '127.0.0.1', () => {
@@ -112,7 +147,8 @@ function freePort() {
   });
 }
 
-async function webkit() {
+async function webkit(conditions) {
+  if (conditions.siteData || conditions.names) return null;
   if (!existsSync(WEBKIT_DRIVER) || !MINIBROWSER || !existsSync(XVFB_RUN)) return null;
   const port = await freePort();
   const driver = spawn(XVFB_RUN, ['-a', '-s', '-screen 0 2000x1200x24', WEBKIT_DRIVER, `--port=${port}`], { stdio: 'ignore', detached: true });
@@ -136,6 +172,10 @@ async function webkit() {
   }
   const { sessionId } = await call('POST', '/session', { capabilities: { alwaysMatch: {
     unhandledPromptBehavior: 'accept',
+    // Commands do not wait for a page's load, which a file that never comes
+    // holds up while a test still asks what the page says meanwhile; goto
+    // and reload wait for the new page's parsing themselves (newPage).
+    pageLoadStrategy: 'none',
     'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] },
   } } });
   const session = (method, path, body) => call(method, `/session/${sessionId}${path}`, body);
@@ -155,19 +195,43 @@ async function webkit() {
         }
         return session(method, path, body);
       };
-      const evaluate = async (fn, arg) => {
-        // A function is called with the argument; a string is an expression.
-        const run = typeof fn === 'string' ? `(${fn})` : `(${fn})(arguments[0])`;
-        const script = 'const done = arguments[arguments.length - 1];' +
-          `Promise.resolve().then(() => ${run})` +
-          '.then((value) => done({ value }), (e) => done({ error: String(e && e.stack || e) }));';
-        const result = await inTab('POST', '/execute/async', { script, args: [arg === undefined ? null : arg] });
-        if (result.error) throw new Error(result.error);
-        return result.value;
+      const evaluate = (fn, arg) => scriptIn(inTab, fn, arg);
+      // Navigates with `go` and waits until a new document has been parsed.
+      const page = () => inTab('POST', '/execute/sync', {
+        script: 'return [performance.timeOrigin, document.readyState];', args: [] }).catch(() => [null, 'loading']);
+      const newPage = async (go) => {
+        const [before] = await page();
+        await go();
+        const end = Date.now() + 30000;
+        for (;;) {
+          const [origin, state] = await page();
+          if (origin !== before && state !== 'loading') return;
+          if (Date.now() > end) throw new Error('the page did not come');
+          await new Promise((resolve) => setTimeout(resolve, 20));
+        }
+      };
+      // The same, in the frame the selector finds, back in the tab after.
+      const inFrame = (selector) => async (method, path, body) => {
+        const element = await inTab('POST', '/element', { using: 'css selector', value: selector });
+        await session('POST', '/frame', { id: element });
+        try {
+          return await session(method, path, body);
+        } finally {
+          await session('POST', '/frame/parent', {});
+        }
       };
       return {
-        goto: (url) => inTab('POST', '/url', { url }),
-        reload: () => inTab('POST', '/refresh', {}),
+        frame: async (selector) => ({
+          evaluate: (fn, arg) => scriptIn(inFrame(selector), fn, arg),
+          async click(inner) {
+            const call = inFrame(selector);
+            await call('POST', '/execute/sync', { script: 'document.querySelector(arguments[0]).click()', args: [inner] });
+          },
+        }),
+        goto: (url) => newPage(() => inTab('POST', '/url', { url })),
+        // Navigates without waiting for the page's parsing.
+        start: (url) => inTab('POST', '/url', { url }),
+        reload: () => newPage(() => inTab('POST', '/refresh', {})),
         evaluate,
         async click(selector) {
           const element = await inTab('POST', '/element', { using: 'css selector', value: selector });
@@ -213,9 +277,21 @@ const LAUNCHERS = { chromium, firefox, webkit };
 export const ENGINE_NAMES = (process.env.ENGINES || Object.keys(LAUNCHERS).join(','))
   .split(',').filter((n) => n in LAUNCHERS);
 
-// The engine, or null when its browser is not here.
-export async function launch(name) {
-  const engine = await LAUNCHERS[name]();
-  if (!engine) console.log(`# ${name} is not installed here: its tests are skipped`);
+// Why the engine cannot be had with these conditions, or null when it can.
+export function cannotProduce(name, conditions) {
+  if (name === 'webkit' && conditions.siteData) {
+    return 'WebKitGTK\'s MiniBrowser has no setting that blocks site data that a driver could set';
+  }
+  if (name === 'webkit' && conditions.names) return 'WebKitGTK resolves names only through the system';
+  return null;
+}
+
+// The engine, or null when its browser is not here. `conditions` make it a
+// browser of its own with a profile of its own:
+//   siteData: 'blocked'  the browser's own setting that keeps no data of any site
+//   names: [...]         names the browser resolves to 127.0.0.1
+export async function launch(name, conditions = {}) {
+  const engine = await LAUNCHERS[name](conditions);
+  if (!engine && !cannotProduce(name, conditions)) console.log(`# ${name} is not installed here: its tests are skipped`);
   return engine;
 }

@@ -12,11 +12,13 @@ export const ASK = 'enter amount of tickets?';
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Run in the page before its own scripts: what goes wrong there is kept for
-// the test to see.
+// the test to see, unless the page takes it (its listener, which comes
+// later, prevents the default).
 export function keepErrors() {
   window.pageErrors = [];
-  window.addEventListener('error', (e) => window.pageErrors.push(`${e.message}`));
-  window.addEventListener('unhandledrejection', (e) => window.pageErrors.push(`${e.reason}`));
+  const keep = (event, text) => setTimeout(() => { if (!event.defaultPrevented) window.pageErrors.push(text); });
+  window.addEventListener('error', (e) => keep(e, `${e.message}`));
+  window.addEventListener('unhandledrejection', (e) => keep(e, `${e.reason}`));
   document.addEventListener('securitypolicyviolation', (e) => window.pageErrors.push(`CSP: ${e.violatedDirective}`));
 }
 
@@ -67,9 +69,9 @@ function cursorHolds(a) {
 }
 
 // Polls `probe` (with `arg`) in the page until `holds` says yes; fails with
-// the screen.
-export async function until(tab, holds, what, probe = screen, arg = undefined) {
-  const end = Date.now() + CHECK_TIME;
+// the screen after `time` ms.
+export async function until(tab, holds, what, probe = screen, arg = undefined, time = CHECK_TIME) {
+  const end = Date.now() + time;
   for (;;) {
     const shown = await tab.evaluate(probe, arg).catch(() => null);
     if (shown && holds(shown)) return shown;
@@ -78,6 +80,28 @@ export async function until(tab, holds, what, probe = screen, arg = undefined) {
       assert.fail(`${what}; the screen:\n${rows}`);
     }
     await sleep(20);
+  }
+}
+
+// What the page says when it does not start: its failure box, the words
+// for a page.js that never came, and the progress of the load.
+export function failureShown() {
+  const box = document.getElementById('failure');
+  const stuck = document.getElementById('stuck');
+  return { shown: !box.hidden, text: box.textContent, terminal: !document.getElementById('terminal').hidden,
+           stuck: Boolean(stuck) && getComputedStyle(stuck).visibility === 'visible',
+           stuckText: stuck ? stuck.textContent : '', loading: document.getElementById('loading')?.textContent };
+}
+
+// Opens url in a fresh tab without waiting for its load, and waits (up to
+// `time` ms) until `probe` there says what `holds` wants: what it said.
+export async function seenAt(engine, url, holds, what, probe = failureShown, time = CHECK_TIME) {
+  const tab = await engine.newTab();
+  try {
+    await tab.start(url);
+    return await until(tab, holds, what, probe, undefined, time);
+  } finally {
+    await tab.close();
   }
 }
 

@@ -9,7 +9,7 @@ import { test } from 'node:test';
 
 import { inEveryEngine } from './every_engine.mjs';
 import {
-  ASK, STEPS, breakAndPlayAgain, eventually, gameFolder, openGame, reloadGame, sleep, storeFile, type, until,
+  ASK, STEPS, breakAndPlayAgain, eventually, gameFolder, openGame, reloadGame, seenAt, sleep, storeFile, type, until,
 } from './page_steps.mjs';
 import { readScreenCase } from './screen_cases.mjs';
 import { ROOT, SITE } from './site_server.mjs';
@@ -59,13 +59,6 @@ function countBellAndLock() {
   if (navigator.keyboard) navigator.keyboard.lock = async () => { window.keyboardLocks += 1; };
 }
 
-// Where the page failed to start: the words it shows, and whether the
-// terminal is still there.
-const failureShown = () => {
-  const box = document.getElementById('failure');
-  return { shown: !box.hidden, text: box.textContent, terminal: !document.getElementById('terminal').hidden };
-};
-
 const WASM = () => readFileSync(join(SITE, 'zarvell.wasm'));
 
 inEveryEngine((here) => {
@@ -111,37 +104,27 @@ inEveryEngine((here) => {
   // Each way the page can fail to start, with the words it must show.
   const LOAD_FAILURES = [
     ['no WebAssembly', [[() => { delete window.WebAssembly; }]], {}, /runs no WebAssembly/],
-    ['zarvell.wasm missing', [], { 'zarvell.wasm': null }, /zarvell\.wasm is missing or damaged/],
-    ['zarvell.wasm cut short', [], { 'zarvell.wasm': 'short' }, /zarvell\.wasm is missing or damaged/],
-    ['zarvell.js missing', [], { 'zarvell.js': null }, /did not load/],
-    ['xterm.js missing', [], { 'xterm.js': null }, /did not load/],
+    ['zarvell.wasm missing', [], { 'zarvell.wasm': null }, /zarvell\.wasm did not load: the server answered 404/],
+    ['zarvell.wasm cut short', [], { 'zarvell.wasm': 'short' }, /zarvell\.wasm is damaged/],
+    ['zarvell.js missing', [], { 'zarvell.js': null }, /zarvell\.js did not load: the server answered 404/],
+    ['xterm.js missing', [], { 'xterm.js': null }, /xterm\.js did not load: the server answered 404/],
+    ['xterm.css missing', [], { 'xterm.css': null }, /xterm\.css did not load: the server answered 404/],
+    ['page.css missing', [], { 'page.css': null }, /page\.css did not load: the server answered 404/],
   ];
   for (const [what, inits, files, words] of LOAD_FAILURES) {
     test(`with ${what} the page says what failed instead of showing a terminal`, async (t) => {
       if (skipped(t)) return;
       const cut = Object.fromEntries(Object.entries(files).map(([f, v]) => [f, v === 'short' ? WASM().subarray(0, 4000) : v]));
-      const tab = await here.engine.newTab();
-      try {
-        await tab.goto(gameFolder(here.site, '', inits, cut));
-        const shown = await until(tab, (s) => s.shown, 'no failure shown', failureShown);
-        assert.match(shown.text, words);
-        assert.equal(shown.terminal, false);
-      } finally {
-        await tab.close();
-      }
+      const shown = await seenAt(here.engine, gameFolder(here.site, '', inits, cut), (s) => s.shown, 'no failure shown');
+      assert.match(shown.text, words);
+      assert.equal(shown.terminal, false);
     });
   }
 
   test('opened from a file, the page says to serve the folder', async (t) => {
     if (skipped(t)) return;
-    const tab = await here.engine.newTab();
-    try {
-      await tab.goto(`file://${SITE}/index.html`);
-      const shown = await until(tab, (s) => s.shown, 'no failure shown', failureShown);
-      assert.match(shown.text, /opened from a file.*serve the folder.*scripts\/web/);
-    } finally {
-      await tab.close();
-    }
+    const shown = await seenAt(here.engine, `file://${SITE}/index.html`, (s) => s.shown, 'no failure shown');
+    assert.match(shown.text, /opened from a file.*serve the folder.*scripts\/web/);
   });
 
   test('without JavaScript the page says it is needed', async (t) => {
@@ -310,6 +293,24 @@ inEveryEngine((here) => {
       await tab.close();
     }
   });
+
+  test('in screen reader mode the live region says the game\'s lines one by one, its question as it waits',
+    game(caseClock('round_lost'), async (tab) => {
+      const said = () => [...document.querySelectorAll('#spoken p')].map((p) => p.textContent);
+      try {
+        await tab.click('#reader');
+        await type(tab, '2\r');
+        await STEPS.wait(tab, 'money: $ 4998');
+        const lines = await until(tab, (l) => l[l.length - 1] === ASK, 'the question was not said', said);
+        assert.deepEqual(lines.slice(-8), ['2', 'winning numbers!: 12  7  99  0  45', 'match 3 # 1 |||numbers: 7  12  45  5  6',
+                                           'winning numbers!: 12  7  99  0  45', 'sorry you lose!!', 'zarvell',
+                                           'money: $ 4998', ASK]);
+        // The terminal's own region, whose lines run together, says nothing.
+        assert.equal(await tab.evaluate(() => getComputedStyle(document.querySelector('.live-region')).display), 'none');
+      } finally {
+        await tab.evaluate(() => localStorage.clear());
+      }
+    }));
 
   // The ends in words, as the page says them below the terminal. The text
   // of the break typed as a count (pasted, and rewritten by an insert in

@@ -4,32 +4,13 @@
 // tabs, a file of each copy of the site, and a game that plays on when the
 // browser gives no storage at all.
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
-
 import { inEveryEngine } from './every_engine.mjs';
 import {
   ASK, STEPS, breakAndPlayAgain, gameFolder, openGame, reloadGame, screen, storeFile, storedFile, type, until,
 } from './page_steps.mjs';
-import { readScreenCase } from './screen_cases.mjs';
-import { ROOT } from './site_server.mjs';
-
-// The worked round lost: its ticket file holds these bytes from offset 3 on.
-const LOST = readScreenCase(join(ROOT, 'tests', 'screen', 'cases', 'round_lost.txt'));
-const LOST_TICKETS = Array.from(new Uint8Array(new Float32Array([7, 12, 45, 5, 6, 1, 2, 3, 4, 8]).buffer));
-const errorRow = (text) => new RegExp(`^${text} in module ZARVELL  at address [0-9A-F]{4}:[0-9A-F]{4}$`);
-
-// Waits for the report of the error; the row it stands on (from 1).
-async function reported(tab, text) {
-  const shown = await until(tab, (s) => s.rows.some((r) => errorRow(text).test(r)), `no report of ${text}`);
-  return shown.rows.findIndex((r) => errorRow(text).test(r)) + 1;
-}
-
-// After a report the game waits for a key, then ends with 255.
-async function endAfterReport(tab) {
-  await STEPS.idle(tab);
-  await type(tab, 'k');
-  await STEPS.exit(tab, '255');
-}
+import {
+  LOST, LOST_TICKETS, PRIZE_CLOCK, endAfterReport, keptApart, playLostRound, reported,
+} from './rounds.mjs';
 
 // Ways the browser's storage fails a write, each set up in the page before
 // a round: the transaction aborts after the write (a full quota), the write
@@ -68,11 +49,6 @@ const NO_STORAGE = {
     };
   },
 };
-
-async function playLostRound(tab) {
-  await type(tab, '2\r');
-  await STEPS.wait(tab, 'money: $ 4998');
-}
 
 inEveryEngine((here, test) => {
   const { name, game: withGame, skipped } = here;
@@ -231,30 +207,19 @@ inEveryEngine((here, test) => {
       return undefined;
     });
 
-  test('while another tab holds the file, an open is refused as a sharing violation, and the file stays as stored',
-    withGame('', async (tab, t) => {
-      const other = await here.engine.newTab();
+  test('while another tab plays a round, an open is refused as a sharing violation, and plays once it is done',
+    async (t) => {
+      if (skipped(t)) return;
+      const folder = gameFolder(here.site, PRIZE_CLOCK);
+      const first = await openGame(here.engine, folder);
+      const second = await openGame(here.engine, folder);
       try {
-        const kept = [1, 2, 3, 4, 5];
-        assert.equal(await storeFile(tab, kept), true);
-        await other.goto(await tab.evaluate(() => location.href));
-        await STEPS.wait(other, ASK);
-        if (!await other.evaluate(() => Boolean(navigator.locks))) return t.skip(`${name} has no Web Locks`);
-        // The other tab holds the file's lock as a round in progress does.
-        await other.evaluate(() => new Promise((held) => {
-          navigator.locks.request(window.zarvell.storage.lockName(window.zarvell.file),
-                                  () => { held(); return new Promise(() => {}); });
-        }));
-        await type(tab, '1\r');
-        assert.equal(await reported(tab, 'Permission denied'), 5);
-        // The refused run ends without writing over the holder's file.
-        await endAfterReport(tab);
-        assert.deepEqual(await storedFile(tab), kept);
+        await keptApart(first, second);
       } finally {
-        await other.close();
+        await first.close();
+        await second.close();
       }
-      return undefined;
-    }));
+    });
 
   test('the ticket file an earlier build of the page kept is moved over once, and its old database deleted',
     withGame('', async (tab) => {

@@ -52,13 +52,24 @@ function setUpReaderMode(terminal) {
 function setUpFullScreen(terminal, fitFont) {
   const fullScreen = $('full-screen');
   if (!document.documentElement.requestFullscreen) fullScreen.hidden = true;
+  // A lock refused once full screen has come is said as that, not as full
+  // screen refused.
+  const lockKeys = async () => {
+    if (!navigator.keyboard || !navigator.keyboard.lock) return;
+    try {
+      await navigator.keyboard.lock();
+    } catch (error) {
+      $('notice').textContent = `Full screen came, but the browser refused the keyboard lock (${error.message}): ` +
+                                'Ctrl-T, Ctrl-N and Ctrl-W stay the browser\'s.';
+    }
+  };
   fullScreen.addEventListener('click', async () => {
     try {
       if (document.fullscreenElement) {
         await document.exitFullscreen();
       } else {
         await document.documentElement.requestFullscreen();
-        if (navigator.keyboard && navigator.keyboard.lock) await navigator.keyboard.lock();
+        await lockKeys();
       }
     } catch (error) {
       $('notice').textContent = `Full screen was refused: ${error.message}`;

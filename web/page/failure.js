@@ -9,7 +9,9 @@ function fail(what, todo) {
   head.textContent = what;
   box.append(head, ` ${todo}`);
   box.hidden = false;
-  for (const id of ['terminal', 'keys', 'controls', 'ended']) $(id).hidden = true;
+  for (const id of ['terminal', 'keys', 'controls', 'ended', 'loading']) {
+    if ($(id)) $(id).hidden = true;
+  }
   if (window.zarvell) window.zarvell.failure = what;
 }
 
@@ -22,9 +24,6 @@ function loadProblem() {
   }
   if (typeof WebAssembly !== 'object') {
     return ['This browser runs no WebAssembly.', 'Play in a browser that does, or switch WebAssembly back on.'];
-  }
-  if (typeof Terminal !== 'function' || typeof createZarvell !== 'function') {
-    return ['A file of the page did not load.', 'Reload the page; if that does not help, the site is incomplete.'];
   }
   return null;
 }

@@ -5,12 +5,7 @@
 window.zarvell = { folder: ZARVELL_FOLDER, file: ZARVELL_FILE, state: { runs: 0, exitCode: null, end: null, idle: false },
                    failure: null };
 
-function startPage() {
-  const problem = loadProblem();
-  if (problem) {
-    fail(...problem);
-    return;
-  }
+function makeTerminal() {
   const terminal = new Terminal({
     cols: 80, rows: 25, scrollback: 0, cursorBlink: true,
     screenReaderMode: settings.get('reader') === 'on',
@@ -18,6 +13,58 @@ function startPage() {
   });
   terminal.open($('terminal'));
   window.zarvell.terminal = terminal;
+  return terminal;
+}
+
+// The site kept for playing offline (service_worker.js), for this copy's
+// folder: after the game has come, so that its files do not share the line
+// with the worker's copies. Why not, or '' when it is kept.
+async function keepOffline() {
+  try {
+    if (!navigator.serviceWorker) return 'this browser has no service workers';
+    await navigator.serviceWorker.register('service_worker.js');
+    return '';
+  } catch (error) {
+    return `the browser refused its service worker (${error.name})`;
+  }
+}
+
+async function startPage() {
+  // page.js came: the words for a page whose script never comes can go.
+  $('stuck').remove();
+  const problem = loadProblem();
+  if (problem) {
+    fail(...problem);
+    return;
+  }
+  const loading = $('loading');
+  const game = loadGame('zarvell.wasm', GAME_BYTES, (part) => {
+    loading.textContent = `Loading the game: ${Math.round(part * 100)}%`;
+  });
+  const engine = loadScript('zarvell.js');
+  const stored = ZarvellStorage.open(ZARVELL_FOLDER, (ok) => {
+    $('notice').textContent = ok
+      ? 'The browser removed this site\'s stored data while the page was open: the ticket file starts afresh.'
+      : 'The browser removed this site\'s stored data while the page was open and gives no storage now: ' +
+        'reload the page to play on a ticket file kept in the page.';
+  });
+  let terminal;
+  let keys;
+  let storage;
+  let compiled;
+  try {
+    await Promise.all([loadStyle('xterm.css'), loadStyle('page.css'), loadScript('xterm.js')]);
+    if (typeof Terminal !== 'function') throw new LoadFailure('xterm.js did not load: it is damaged.', INCOMPLETE);
+    terminal = makeTerminal();
+    keys = typedKeys(terminal);
+    [compiled, storage] = await Promise.all([game, stored, engine]);
+    if (typeof createZarvell !== 'function') throw new LoadFailure('zarvell.js did not load: it is damaged.', INCOMPLETE);
+  } catch (error) {
+    if (error instanceof LoadFailure) fail(error.message, error.todo);
+    else fail('The page did not start.', `${error.message}. ${INCOMPLETE}`);
+    return;
+  }
+  loading.remove();
 
   const fitFont = fontFitter(terminal);
   fitFont();
@@ -29,26 +76,20 @@ function startPage() {
   setUpReaderMode(terminal);
   setUpFullScreen(terminal, fitFont);
   giveKeysBackAfterControls(terminal);
-
-  const begin = (storage) => {
-    setUpFileLink(storage);
-    if (!storage.persistent) {
-      $('notice').textContent = `The tickets are not kept across reloads: ${storage.why}, so the ticket file ` +
-                                'lives in this page only. Download it to keep it.';
-      fitFont();
-    }
-    const runs = gameRuns(terminal, storage, fitFont);
-    setUpTouchKeys(terminal);
+  setUpFileLink(storage);
+  const runs = gameRuns(terminal, keys, storage, compiled, fitFont);
+  setUpTouchKeys(terminal);
+  $('again').addEventListener('click', () => { terminal.focus(); runs.start(); });
+  window.zarvell.storage = storage;
+  $('notice').textContent = noticeOf(storage, '');
+  fitFont();
+  terminal.focus();
+  runs.start();
+  const offline = await keepOffline();
+  if (offline && isSecureContext) {
+    $('notice').textContent = noticeOf(storage, offline);
     fitFont();
-    $('again').addEventListener('click', () => { terminal.focus(); runs.start(); });
-    window.zarvell.storage = storage;
-    terminal.focus();
-    runs.start();
-  };
-
-  // The site kept for playing offline (service_worker.js), for this copy's folder.
-  if (navigator.serviceWorker) navigator.serviceWorker.register('service_worker.js').catch(() => {});
-  ZarvellStorage.open(ZARVELL_FOLDER).then(begin);
+  }
 }
 
 startPage();

@@ -3,4 +3,11 @@
 const settings = {
   get: (name) => { try { return localStorage.getItem(`zarvell ${name}`); } catch { return null; } },
   set: (name, value) => { try { localStorage.setItem(`zarvell ${name}`, value); } catch { /* this visit only */ } },
+  kept: () => {
+    try {
+      return Boolean(self.localStorage);
+    } catch {
+      return false;
+    }
+  },
 };

@@ -54,24 +54,46 @@ const ZarvellStorage = (() => {
     return kind === FOLDER_RECORD ? FOLDER_RECORD : undefined;
   }
 
+  // A channel to the other tabs of this folder, or null where the browser
+  // gives none (none at all, or refused with site data).
+  function tabChannel(name) {
+    try {
+      return self.BroadcastChannel ? new BroadcastChannel(name) : null;
+    } catch {
+      return null;
+    }
+  }
+
   // The storage of a page whose run keeps its folder at `folder`.
-  async function open(folder) {
+  // `onReopened(ok)` hears of a database the browser closed under the page.
+  async function open(folder, onReopened = () => {}) {
     const base = PAGE_BASE;
-    const { db, why } = await openDatabase();
-    const store = db ? databaseStore(db) : memoryStore();
+    const means = await lockMeans();
+    let { db, why } = await openDatabase();
+    // A database shared with other tabs needs a lock between them: without
+    // one the folder lives in this page.
+    if (db && means.kind === 'page') {
+      db.close();
+      db = null;
+      why = 'the browser gives this page no lock between tabs';
+    }
+    const store = db ? databaseStore(db, onReopened) : memoryStore();
     if (db) await Promise.race([moveOldFiles(store, folder).catch(() => {}), new Promise((r) => setTimeout(r, OPEN_TIME))]);
     const keyOf = (path) => (path.startsWith(`${folder}/`) ? base + path.slice(folder.length + 1) : null);
     const changed = new Set();
-    const channel = self.BroadcastChannel ? new BroadcastChannel(`zarvell ${base}`) : null;
+    const channel = tabChannel(`zarvell ${base}`);
     const tellChanged = (name) => changed.forEach((listen) => listen(name));
     if (channel) channel.onmessage = (event) => tellChanged(event.data);
 
     // Writes back the file at the key and tells who listens; true when stored.
     const keep = async (fs, key, path) => {
+      if (!stillHeld(key)) return false;
       if (!(await store.put(key, recordOf(fs, path))).ok) return false;
       const name = key.slice(base.length);
       tellChanged(name);
-      if (channel) channel.postMessage(name);
+      try {
+        if (channel) channel.postMessage(name);
+      } catch { /* the other tabs see it at their next open */ }
       return true;
     };
 
@@ -87,6 +109,8 @@ const ZarvellStorage = (() => {
       persistent: store.persistent,
       why,
       base,
+      // How two tabs are kept apart here: 'web', 'record' or 'page'.
+      lockKind: means.kind,
       match,
       // The run's path with its name as the folder holds it.
       matchPath: async (path) => {
@@ -111,7 +135,9 @@ const ZarvellStorage = (() => {
         const key = keyOf(path);
         if (key === null) return TAKEN;
         const first = !held.has(key);
-        if (!await lock(key, path)) return HELD_ELSEWHERE;
+        const locked = await lock(means, key, path);
+        if (locked === 'held') return HELD_ELSEWHERE;
+        if (locked !== 'granted') return FAILED;
         // A file this page has open already is as the run left it.
         if (!first) return TAKEN;
         const got = await store.get(key);
@@ -134,10 +160,11 @@ const ZarvellStorage = (() => {
         return ok;
       },
       // At the end of a run: what it left open is written back as a disk
-      // would hold it, and every lock goes.
-      finish: async (fs) => {
+      // would hold it (unless the run broke down, `keepFiles` false, when
+      // the stored files stay as they were), and every lock goes.
+      finish: async (fs, keepFiles = true) => {
         for (const [key, { path }] of [...held]) {
-          await keep(fs, key, path);
+          if (keepFiles && fs) await keep(fs, key, path);
           await unlock(key, true);
         }
       },
