@@ -16,7 +16,7 @@ public:
     // handlers for termination, stop and crash signals.
     virtual void start() = 0;
     // Gives back everything `start` changed. Safe to call more than once.
-    virtual void restore() = 0;
+    virtual void give_back() = 0;
     // The fixed pause before the key of the end sequence is awaited.
     virtual void pause() = 0;
     // Whether the window the program shows in closes when it ends, so that

@@ -41,7 +41,7 @@ int Program::run() {
         console_.start_console();
     } catch (const std::bad_alloc&) {
         // Nothing of the game was shown; the terminal goes back as it was.
-        platform_.process.restore();
+        platform_.process.give_back();
         return report_start_up_failure(platform_.streams);
     }
     ender_.set_console_interactive(platform_.streams.stdin_is_console() && platform_.streams.stdout_is_console());

@@ -86,7 +86,7 @@ int ProgramEnder::end_sequence(bool reported) {
     // No key is asked for on a screen that cannot show the question.
     if (awaits_key && console_interactive_ && !console_.screen_failed()) await_key();
     console_.end_console();
-    platform_.process.restore();
+    platform_.process.give_back();
     return tell_lost_output(exit_code_);
 }
 

@@ -84,14 +84,14 @@ public:
 class FakeProcess : public platform::Process {
 public:
     void start() override { ++starts; }
-    void restore() override { ++restores; }
+    void give_back() override { ++give_backs; }
     void pause() override { ++pauses; }
     bool window_closes_at_end() override { return window_closes; }
     void ending(platform::EndKind kind) override { ends.push_back(kind); }
     int starts = 0;
     std::vector<platform::EndKind> ends;
     bool window_closes = false;
-    int restores = 0;
+    int give_backs = 0;
     int pauses = 0;
 };
 

@@ -76,7 +76,7 @@ struct GameRun {
     std::vector<CallRecord> calls;
     bool failed = false;
     int open_handles = 0;
-    int restores = 0;
+    int give_backs = 0;
     int pauses = 0;
     bool display_restored = false;
     std::vector<std::string> rows;
@@ -105,7 +105,7 @@ GameRun play(const Game& game, int fail_at, const FailureCase& failure, bool fro
     run.calls = counting.calls();
     run.failed = counting.failed();
     run.open_handles = p.files.open_handles();
-    run.restores = p.process.restores;
+    run.give_backs = p.process.give_backs;
     run.pauses = p.process.pauses;
     run.display_restored = p.display.given_back();
     for (int r = 1; r <= p.display.rows(); ++r) run.rows.push_back(without_addresses(p.display.row_trimmed(r)));
@@ -172,7 +172,7 @@ bool ends_with(const std::string& text, const std::string& tail) {
 
 void check_given_back(const GameRun& run, const std::string& where) {
     EXPECT_EQ(run.open_handles, 0) << where;
-    EXPECT_GE(run.restores, 1) << where;
+    EXPECT_GE(run.give_backs, 1) << where;
 }
 
 std::string describe(std::size_t n, const CallRecord& call, const FailureCase& failure) {

@@ -109,7 +109,7 @@ TEST(OutOfMemory, AtStartItIsTheStartUpTextAndTheTerminalIsGivenBack) {
         EXPECT_EQ(Program(c.platform).run(), 255);
         EXPECT_EQ(p.streams.out, "Out of memory");
         EXPECT_EQ(c.process.starts, 1);
-        EXPECT_EQ(c.process.restores, 1);
+        EXPECT_EQ(c.process.give_backs, 1);
         EXPECT_EQ(p.keyboard.reads, 0);
     }
 }

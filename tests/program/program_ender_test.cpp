@@ -36,7 +36,7 @@ TEST_F(Ends, TheNormalEndWritesNothingAwaitsNothingAndClosesEveryChannel) {
     EXPECT_EQ(channels.open_count(), 0);
     EXPECT_EQ(p.files.open_handles(), 0);
     EXPECT_EQ(p.keyboard.reads, 0);
-    EXPECT_EQ(p.process.restores, 1);
+    EXPECT_EQ(p.process.give_backs, 1);
 }
 
 TEST_F(Ends, AReportedErrorOnRedirectedStreamsGoesToStdoutWithoutAKeyWait) {
@@ -87,7 +87,7 @@ TEST_F(Ends, AScreenThatFailsDuringTheEndLosesTheTextAndTheEndGoesOn) {
     EXPECT_EQ(ender.end_on_error(RunTimeError{error_code(ErrorNumber::path_file_access_error), 0}), 255);
     EXPECT_EQ(p.streams.err, "zarvell: Path/File access error in module ZARVELL  at address 0000:0000\n");
     EXPECT_EQ(p.keyboard.reads, 0);
-    EXPECT_EQ(p.process.restores, 1);
+    EXPECT_EQ(p.process.give_backs, 1);
     EXPECT_TRUE(p.display.given_back());
 }
 
@@ -143,7 +143,7 @@ TEST_F(Ends, AHangUpEndsWithItsExitCodeWithoutAKeyWaitAndClosesEveryChannel) {
     EXPECT_EQ(channels.open_count(), 0);
     EXPECT_EQ(p.keyboard.reads, 0);
     EXPECT_TRUE(p.display.given_back());
-    EXPECT_EQ(p.process.restores, 1);
+    EXPECT_EQ(p.process.give_backs, 1);
 }
 
 TEST_F(Ends, ACloseThatFailsAtTheEndIsReportedOnceAndTheRestAreClosed) {
@@ -226,7 +226,7 @@ TEST(LostOutput, EveryEndSaysItOnceAndNoneIsASuccess) {
             EXPECT_EQ(e.p.streams.err, losing ? "zarvell: standard output lost 10 of " +
                                                     std::to_string(e.p.streams.lost.offered) + " bytes (refused)\n"
                                               : "");
-            EXPECT_EQ(e.p.process.restores, 1);
+            EXPECT_EQ(e.p.process.give_backs, 1);
         }
     }
 }

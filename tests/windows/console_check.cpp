@@ -249,7 +249,7 @@ void check_process(HANDLE in, HANDLE out) {
               "keys come one by one, unechoed, Ctrl-C among them");
         CONSOLE_CURSOR_INFO hidden{25, FALSE};
         SetConsoleCursorInfo(out, &hidden);
-        process.restore();
+        process.give_back();
     }
     DWORD after_in = 0, after_out = 0;
     GetConsoleMode(in, &after_in);

@@ -125,7 +125,7 @@ void install(std::size_t i) {
 PosixProcess::PosixProcess(int input_fd, int display_fd, TtyTransport& keys)
     : input_fd_(input_fd), display_fd_(display_fd), keys_(keys) {}
 
-PosixProcess::~PosixProcess() { restore(); }
+PosixProcess::~PosixProcess() { give_back(); }
 
 void PosixProcess::start() {
     if (started_) return;
@@ -138,7 +138,7 @@ void PosixProcess::start() {
     keys_.keep_typed_ahead(take_terminal(keys_.input_fd()));
 }
 
-void PosixProcess::restore() {
+void PosixProcess::give_back() {
     if (!started_) return;
     started_ = false;
     release_terminal();

@@ -28,7 +28,7 @@ public:
     PosixProcess& operator=(const PosixProcess&) = delete;
 
     void start() override;
-    void restore() override;
+    void give_back() override;
     void pause() override;
 
 private:

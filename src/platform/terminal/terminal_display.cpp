@@ -94,7 +94,7 @@ void TerminalDisplay::show_cursor(CursorShape shape) {
 
 void TerminalDisplay::give_back() {
     writer_.move_to_wanted();
-    writer_.put(hand_back_.give_back());
+    writer_.put(hand_back_.bytes_to_end());
     writer_.cursor_given_back(probe_.found_shape());
     hand_back_.note();
 }

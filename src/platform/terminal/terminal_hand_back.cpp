@@ -23,7 +23,7 @@ void TerminalHandBack::keep_key_line_run(CellPosition at, std::string_view drawn
     key_line_next_ = at.column + cells;
 }
 
-std::string TerminalHandBack::give_back() {
+std::string TerminalHandBack::bytes_to_end() {
     std::string bytes;
     clear_key_line(bytes);
     cursor_as_found(bytes);
@@ -35,7 +35,7 @@ std::string TerminalHandBack::give_back() {
 // the terminal meanwhile writes below the program's output and may set
 // colours: the continue draws the line again and leaves the cursor where the
 // other program stopped, so that the output goes on below what it wrote.
-std::string TerminalHandBack::take_back() const {
+std::string TerminalHandBack::bytes_for_a_continue() const {
     std::string bytes(ecma48::DEFAULT_RENDITION);
     if (key_line_ == 0 || key_line_drawing_.empty()) return bytes;
     bytes += ecma48::SAVE_CURSOR;
@@ -46,7 +46,7 @@ std::string TerminalHandBack::take_back() const {
 
 // Left on the screen, the key line would scroll up into the shell's output;
 // the cursor gets the shape the terminal said it had, or its own default.
-std::string TerminalHandBack::hand_back() const {
+std::string TerminalHandBack::bytes_for_a_signal() const {
     std::string bytes;
     // An end while the probe waits for its answer leaves the alternate screen.
     if (probe_.on_alternate_screen()) bytes += ecma48::MAIN_SCREEN;
@@ -71,12 +71,12 @@ void TerminalHandBack::cursor_as_found(std::string& out) const {
 
 void TerminalHandBack::note() {
     notes_.note_answers_outstanding(input_.answers_outstanding());
-    std::string bytes = hand_back();
+    std::string bytes = bytes_for_a_signal();
     if (bytes != noted_hand_back_) {
         noted_hand_back_ = std::move(bytes);
         notes_.note_hand_back(noted_hand_back_);
     }
-    bytes = take_back();
+    bytes = bytes_for_a_continue();
     if (bytes != noted_take_back_) {
         noted_take_back_ = std::move(bytes);
         notes_.note_take_back(noted_take_back_, {writer_.columns(), writer_.terminal_rows()});

@@ -28,15 +28,15 @@ public:
     void keep_key_line_run(CellPosition at, std::string_view drawn, int cells);
     // The bytes that give the whole display back at a normal end: all of it,
     // even what seems unchanged. The key line is gone after them.
-    std::string give_back();
+    std::string bytes_to_end();
 
     // Notes what a signal would write now.
     void note();
     void written() override { note(); }
 
 private:
-    std::string hand_back() const;
-    std::string take_back() const;
+    std::string bytes_for_a_signal() const;
+    std::string bytes_for_a_continue() const;
     void clear_key_line(std::string& out) const;
     void cursor_as_found(std::string& out) const;
 

@@ -8,7 +8,7 @@ namespace zarvell::platform::web {
 class PageProcess : public Process {
 public:
     void start() override {}
-    void restore() override {}
+    void give_back() override {}
     // Gives the event loop back for the pause, so the page stays live.
     void pause() override;
     // The page says the end in words.

@@ -46,7 +46,7 @@ void on_abort(int) {
 
 WindowsProcess::WindowsProcess(HANDLE input, HANDLE output) : input_(input), output_(output) {}
 
-WindowsProcess::~WindowsProcess() { restore(); }
+WindowsProcess::~WindowsProcess() { give_back(); }
 
 void WindowsProcess::start() {
     if (started_) return;
@@ -61,7 +61,7 @@ void WindowsProcess::start() {
     take_console();
 }
 
-void WindowsProcess::restore() {
+void WindowsProcess::give_back() {
     if (!started_) return;
     started_ = false;
     give_console_back();

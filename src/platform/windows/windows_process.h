@@ -27,7 +27,7 @@ public:
     WindowsProcess& operator=(const WindowsProcess&) = delete;
 
     void start() override;
-    void restore() override;
+    void give_back() override;
     void pause() override;
     // When the program is the only one on its console: the console was made
     // for it (it was started from the desktop, or with a console of its own)

@@ -65,6 +65,6 @@ int main() {
         if (read.key.code == 'h') busy = true;
     }
     console.end_console();
-    p.process.restore();
+    p.process.give_back();
     return 0;
 }
