@@ -210,23 +210,24 @@ async function webkit(conditions) {
           await new Promise((resolve) => setTimeout(resolve, 20));
         }
       };
-      // The same, in the frame the selector finds, back in the tab after.
-      const inFrame = (selector) => async (method, path, body) => {
+      // Commands in the frame the selector finds (`act` gets the call to
+      // make them with), back in the tab after.
+      const inFrame = async (selector, act) => {
         const element = await inTab('POST', '/element', { using: 'css selector', value: selector });
         await session('POST', '/frame', { id: element });
         try {
-          return await session(method, path, body);
+          return await act((method, path, body) => session(method, path, body));
         } finally {
           await session('POST', '/frame/parent', {});
         }
       };
       return {
         frame: async (selector) => ({
-          evaluate: (fn, arg) => scriptIn(inFrame(selector), fn, arg),
-          async click(inner) {
-            const call = inFrame(selector);
-            await call('POST', '/execute/sync', { script: 'document.querySelector(arguments[0]).click()', args: [inner] });
-          },
+          evaluate: (fn, arg) => inFrame(selector, (call) => scriptIn(call, fn, arg)),
+          click: (inner) => inFrame(selector, async (call) => {
+            const element = await call('POST', '/element', { using: 'css selector', value: inner });
+            await call('POST', `/element/${Object.values(element)[0]}/click`, {});
+          }),
         }),
         goto: (url) => newPage(() => inTab('POST', '/url', { url })),
         // Navigates without waiting for the page's parsing.

@@ -23,6 +23,10 @@ export const PRIZE_CLOCK = '12:00:03.99,12:00:02.45,12:00:06.09,12:00:05.60,12:0
 export const AFTER_PRIZE = 'money: $ 104999';
 export const LONG_ROUND = 10000;
 export const AFTER_LONG_ROUND = `money: $ ${104999 - LONG_ROUND}`;
+// Ten times as long: the one that another tab is to meet in the middle (no
+// ticket of it wins either).
+const HOLDING_ROUND = 100000;
+const AFTER_HOLDING_ROUND = `money: $ ${104999 - HOLDING_ROUND}`;
 
 const errorRow = (text) => new RegExp(`^${text} in module ZARVELL  at address [0-9A-F]{4}:[0-9A-F]{4}$`);
 
@@ -72,9 +76,9 @@ export async function keptApart(first, second) {
                 'no second question');
   }
   await second.evaluate(typeWhileHeld);
-  await type(first, `${LONG_ROUND}\r`);
+  await type(first, `${HOLDING_ROUND}\r`);
   await until(second, (typed) => typed, 'the first tab\'s lock was not seen', () => window.typedWhileHeld);
-  await STEPS.wait(first, AFTER_LONG_ROUND);
+  await STEPS.wait(first, AFTER_HOLDING_ROUND);
   await reported(second, 'Permission denied');
   await endAfterReport(second);
   await second.click('#again');
