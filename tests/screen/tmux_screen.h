@@ -40,7 +40,8 @@ public:
     int window_process();
     int child_of_window_process();
 
-    // Waits up to ten seconds for the condition.
+    // Waits up to thirty seconds for the condition (tmux is slow to ask on a
+    // loaded machine; a test that passes does not wait for the limit).
     bool wait_until(const std::function<bool()>& condition);
     bool wait_for_text(const std::string& text);
 

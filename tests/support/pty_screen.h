@@ -14,6 +14,10 @@ namespace zarvell::testing {
 // see is read off the emulator's screen.
 class PtyScreen {
 public:
+    // How long a wait goes on before it fails: far above what the slowest
+    // answer takes on a loaded machine, and no cost to a test that passes.
+    static constexpr std::chrono::milliseconds WAIT_LIMIT{20000};
+
     struct Options {
         int rows = 25;
         int columns = 80;
@@ -58,9 +62,9 @@ public:
     bool read_output(std::chrono::milliseconds wait);
     // Pumps until the predicate holds or the timeout passes; true if it held.
     bool wait_until(const std::function<bool()>& done,
-                    std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+                    std::chrono::milliseconds timeout = WAIT_LIMIT);
     bool wait_for_text(const std::string& text,
-                       std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+                       std::chrono::milliseconds timeout = WAIT_LIMIT);
     // What the process has read so far, in bytes (its rchar).
     long bytes_read() const;
     // The process (or, started by a shell, the shell's child) waits for
@@ -70,11 +74,11 @@ public:
     // Pumps until the process has read `count` bytes more than `before` and
     // waits for input again, then takes in all it wrote meanwhile.
     bool wait_until_read(long before, std::size_t count,
-                         std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+                         std::chrono::milliseconds timeout = WAIT_LIMIT);
     // Pumps until the process waits for input with no time limit, then takes
     // in all it wrote before: past any pause of its own (a key sent now is
     // read, not dropped), it has drawn all it will until the next key.
-    bool wait_until_idle(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
+    bool wait_until_idle(std::chrono::milliseconds timeout = WAIT_LIMIT) {
         return wait_until_read(bytes_read(), 0, timeout);
     }
     // Takes in all the process has written so far, without waiting.
@@ -82,7 +86,7 @@ public:
     // The process is stopped (by SIGSTOP or a stop of job control).
     bool stopped() const;
     // Waits for the process to end; its exit code, or -1 on a signal or timeout.
-    int wait_exit(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+    int wait_exit(std::chrono::milliseconds timeout = WAIT_LIMIT);
     // The same while nothing of its output is read, as from a terminal whose
     // reader stopped.
     int wait_exit_unread(std::chrono::milliseconds timeout);

@@ -111,7 +111,11 @@ StartedProgram start_program(const RunOptions& options, const std::string& cwd) 
     argv.push_back(nullptr);
     int in_pipe[2];
     int out_pipe[2];
-    if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0) throw std::runtime_error("pipe failed");
+    // What the game says on its standard error stays with the test, which
+    // may check it, and out of the log of a run that passes.
+    int err_pipe[2] = {-1, -1};
+    if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0 || (options.stderr_path.empty() && pipe(err_pipe) != 0))
+        throw std::runtime_error("pipe failed");
     StartedProgram started;
     started.started = Clock::now();
     started.pid = fork();
@@ -127,6 +131,8 @@ StartedProgram start_program(const RunOptions& options, const std::string& cwd) 
         if (!options.stderr_path.empty()) {
             const int fd = open(options.stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(fd, 2);
+        } else {
+            dup2(err_pipe[1], 2);
         }
         close(in_pipe[0]);
         close(in_pipe[1]);
@@ -148,8 +154,10 @@ StartedProgram start_program(const RunOptions& options, const std::string& cwd) 
     }
     close(in_pipe[0]);
     close(out_pipe[1]);
+    if (err_pipe[1] >= 0) close(err_pipe[1]);
     started.in_fd = in_pipe[1];
     started.out_fd = out_pipe[0];
+    started.err_fd = err_pipe[0];
     if (!options.stdout_path.empty()) {
         close(started.out_fd);
         started.out_fd = -1;
@@ -157,10 +165,23 @@ StartedProgram start_program(const RunOptions& options, const std::string& cwd) 
     return started;
 }
 
+namespace {
+
+// Appends what one read of the descriptor gives; false at its end or an error.
+bool read_some(int fd, std::string& into) {
+    char buf[4096];
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n > 0) into.append(buf, static_cast<std::size_t>(n));
+    return n > 0;
+}
+
+}  // namespace
+
 void await_end(const StartedProgram& program, Clock::time_point deadline, RunResult& result) {
     int status = 0;
     rusage usage{};
     const int ended = end_descriptor(program.pid);
+    int err = program.err_fd;
     for (;;) {
         if (wait4(program.pid, &status, WNOHANG, &usage) != 0) break;
         const long left = ms_left(deadline);
@@ -170,8 +191,17 @@ void await_end(const StartedProgram& program, Clock::time_point deadline, RunRes
             wait4(program.pid, &status, 0, &usage);
             break;
         }
-        pollfd p{ended, POLLIN, 0};
-        if (ended < 0 || poll(&p, 1, static_cast<int>(left)) < 0) usleep(2000);
+        pollfd p[2] = {{ended, POLLIN, 0}, {err, POLLIN, 0}};
+        // Without a descriptor of the end, its wait is polled for.
+        if (poll(p, 2, ended < 0 ? 2 : static_cast<int>(left)) < 0) usleep(2000);
+        if (p[1].revents != 0 && !read_some(err, result.err)) err = -1;
+    }
+    if (program.err_fd >= 0) {
+        // The rest, without waiting for a child of its own that keeps it open.
+        fcntl(program.err_fd, F_SETFL, O_NONBLOCK);
+        while (read_some(program.err_fd, result.err)) {
+        }
+        close(program.err_fd);
     }
     result.seconds = std::chrono::duration<double>(Clock::now() - program.started).count();
     if (ended >= 0) close(ended);
@@ -195,6 +225,7 @@ RunResult run_binary(const std::string& input, const RunOptions& given) {
     std::size_t fed = 0;
     int in_fd = program.in_fd;
     int out_fd = program.out_fd;
+    int err_fd = program.err_fd;  // closed by await_end
     fcntl(in_fd, F_SETFL, O_NONBLOCK);
     if (input.empty()) {
         close(in_fd);
@@ -217,8 +248,9 @@ RunResult run_binary(const std::string& input, const RunOptions& given) {
         const bool reading = until_read <= 0;
         const long wait = reading ? left : std::min(left, until_read + 1);
         // A negative descriptor is left out of the poll.
-        pollfd fds[2] = {{reading ? out_fd : -1, POLLIN, 0}, {in_fd, POLLOUT, 0}};
-        poll(fds, 2, static_cast<int>(wait));
+        pollfd fds[3] = {{reading ? out_fd : -1, POLLIN, 0}, {in_fd, POLLOUT, 0}, {err_fd, POLLIN, 0}};
+        poll(fds, 3, static_cast<int>(wait));
+        if (fds[2].revents && !read_some(err_fd, result.err)) err_fd = -1;
         if (fds[0].revents) {
             char buf[65536];
             const ssize_t n = read(out_fd, buf, sizeof buf);

@@ -12,7 +12,7 @@ namespace zarvell::testing {
 struct RunOptions {
     std::string cwd;                          // empty: a fresh temporary folder
     std::string stdout_path;                  // empty: a pipe read back into `out`
-    std::string stderr_path;                  // empty: the test's own standard error
+    std::string stderr_path;                  // empty: a pipe read back into `err`
     std::map<std::string, std::string> env;   // added to the environment
     std::string preload;                      // a library for LD_PRELOAD
     std::string program;                      // empty: the game binary
@@ -39,6 +39,7 @@ inline constexpr bool NEEDS_SPARE_DESCRIPTORS = false;
 
 struct RunResult {
     std::string out;       // stdout bytes (when it was a pipe)
+    std::string err;       // stderr bytes (when it was a pipe)
     int exit_code = -1;    // -1 when ended by a signal
     int signal = 0;
     bool timed_out = false;
@@ -85,6 +86,7 @@ struct StartedProgram {
     int pid = -1;
     int in_fd = -1;    // the write end of its standard input
     int out_fd = -1;   // the read end of its standard output, or -1
+    int err_fd = -1;   // the read end of its standard error, or -1
     std::chrono::steady_clock::time_point started;
 };
 StartedProgram start_program(const RunOptions& options, const std::string& cwd);
@@ -92,7 +94,8 @@ StartedProgram start_program(const RunOptions& options, const std::string& cwd);
 // the game under test is zarvell.exe.
 StartedProgram start_game(const RunOptions& options, const std::string& cwd);
 // Waits for the program to end, killing it at the deadline, and notes how it
-// ended, its time and its memory in the result. Closes nothing.
+// ended, its time and its memory in the result, with what it wrote on its
+// standard error. Closes nothing else.
 void await_end(const StartedProgram& program, std::chrono::steady_clock::time_point deadline, RunResult& result);
 
 }  // namespace zarvell::testing

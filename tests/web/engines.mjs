@@ -249,15 +249,20 @@ async function webkit(conditions) {
         },
         resize: (width, height) => inTab('POST', '/window/rect', { width, height }),
         async close() {
-          // The last window stays, blank, for the next tab: closing it would
-          // end the session.
+          // The page goes, as a closed tab's does: left (which also ends a
+          // full screen), then its window closed, a blank one opened first
+          // where this is the last (closing that would end the session).
+          // Only a window kept in use would keep the page in its history,
+          // where WebKit's back-forward cache holds it, and its hold on the
+          // storage, which stalls every other tab's.
+          await inTab('POST', '/url', { url: 'about:blank' });
           if ((await session('GET', '/window/handles')).length === 1) {
-            await inTab('POST', '/url', { url: 'about:blank' });
-            unused = handle;
-            return;
+            unused = (await session('POST', '/window/new', { type: 'tab' })).handle;
           }
           await inTab('DELETE', '/window');
-          current = null;
+          const [next] = await session('GET', '/window/handles');
+          await session('POST', '/window', { handle: next });
+          current = next;
         },
       };
     },
