@@ -9,7 +9,7 @@ import { inEveryEngine } from './every_engine.mjs';
 import {
   ASK, STEPS, assertNoPageErrors, breakAndPlayAgain, failureShown, gameFolder, openGame, seenAt, storedFile, type, until,
 } from './page_steps.mjs';
-import { LOST, playLostRound } from './rounds.mjs';
+import { AFTER_PRIZE, LOST, PRIZE_CLOCK, playLostRound } from './rounds.mjs';
 import { ANSWERS } from './site_server.mjs';
 
 const LOAD_LIMIT = 20000;  // web/page/load.js: what the page waits for a file
@@ -84,6 +84,39 @@ inEveryEngine((here, test) => {
         assert.equal(shown.rows[shown.rows.lastIndexOf('money: $ 5000') + 1], ASK);
       }, [[keepInstances]]));
   }
+
+  // The game's writes to its file are direct calls, which an emptied table
+  // does not stop in the middle: a clock that fails while the file is open does.
+  test('an error in the middle of a round, the file open, leaves the stored file as it was and lets its lock go',
+    game(PRIZE_CLOCK, async (tab) => {
+      await type(tab, '1\r');
+      await STEPS.wait(tab, AFTER_PRIZE);
+      await STEPS.idle(tab);
+      const stored = await storedFile(tab);
+      // The round opens the file, then reads the clock five times a ticket:
+      // the thousandth reading, with its tickets being written in the run's
+      // memory, fails.
+      await tab.evaluate(() => {
+        const read = Date.prototype.getHours;
+        let readings = 0;
+        Date.prototype.getHours = function () {
+          readings += 1;
+          if (readings === 1000) throw new RangeError('the clock is gone');
+          return read.call(this);
+        };
+      });
+      await type(tab, '100000\r');
+      const end = await until(tab, (e) => e.ended, 'the run did not end', endShown);
+      assert.match(end.words, /^Stopped by an error: the game broke down \(RangeError: the clock is gone\)/);
+      assert.deepEqual(await storedFile(tab), stored);
+      const other = await openGame(here.engine, await tab.evaluate(() => location.href));
+      try {
+        await type(other, '1\r');
+        await STEPS.wait(other, AFTER_PRIZE);
+      } finally {
+        await other.close();
+      }
+    }));
 
   // Each way the network fails a file of the page, with the words it must
   // show; the limit says how long the page may take to say it.
