@@ -249,20 +249,18 @@ async function webkit(conditions) {
         },
         resize: (width, height) => inTab('POST', '/window/rect', { width, height }),
         async close() {
-          // The page goes, as a closed tab's does: left (which also ends a
-          // full screen), then its window closed, a blank one opened first
-          // where this is the last (closing that would end the session).
-          // Only a window kept in use would keep the page in its history,
-          // where WebKit's back-forward cache holds it, and its hold on the
-          // storage, which stalls every other tab's.
-          await inTab('POST', '/url', { url: 'about:blank' });
+          // The last window stays, blank, for the next tab: closing it would
+          // end the session. Its page is replaced, not left: a page left in
+          // the window's history stays in WebKit's back-forward cache, with
+          // its hold on the storage, which stalls every other tab's.
           if ((await session('GET', '/window/handles')).length === 1) {
-            unused = (await session('POST', '/window/new', { type: 'tab' })).handle;
+            await inTab('POST', '/execute/sync', { script: 'location.replace("about:blank")', args: [] });
+            while ((await inTab('GET', '/url')) !== 'about:blank') await new Promise((r) => setTimeout(r, 20));
+            unused = handle;
+            return;
           }
           await inTab('DELETE', '/window');
-          const [next] = await session('GET', '/window/handles');
-          await session('POST', '/window', { handle: next });
-          current = next;
+          current = null;
         },
       };
     },
