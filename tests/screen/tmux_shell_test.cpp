@@ -4,9 +4,14 @@
 // through a pipe to a program that writes it to the same terminal.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +36,20 @@ int rows_with(TmuxScreen& s, const std::string& text) {
 }
 
 bool shows(TmuxScreen& s, const std::string& text) { return rows_with(s, text) > 0; }
+
+// How a process that has ended but is not yet waited for ended (its wait
+// status, from the kernel's own record), or nothing while it runs or stops.
+// Gone altogether, it was waited for.
+std::optional<int> ended_as(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    if (all.empty()) return -1;
+    std::istringstream fields(all.substr(all.rfind(')') + 2));
+    std::vector<std::string> field{"pid", "comm"};
+    for (std::string f; fields >> f;) field.push_back(f);
+    if (field.size() < 52 || field[2] != "Z") return std::nullopt;
+    return std::stoi(field[51]);
+}
 
 // The game started with the key line shown and "55" typed, and stopped from
 // outside; then, if so
@@ -65,9 +84,22 @@ TEST(TmuxShell, TheShellsKillEndsAStoppedGameWith143) {
     for (const bool continued_in_background : {false, true}) {
         TmuxScreen s({80, 25, true, BASH});
         ASSERT_NO_FATAL_FAILURE(start_and_stop(s, continued_in_background));
+        const int game = s.child_of_window_process();
+        ASSERT_GT(game, 0);
         s.type("kill %1");
         s.keys("Enter");
-        EXPECT_TRUE(s.wait_until([&] { return shows(s, "Exit 143"); })) << s.text();
+        // The game's end is read from the kernel's record of it: under load
+        // bash may print the job's old state at its kill and report the exit
+        // only later, or not before another key; that is bash's affair.
+        std::optional<int> status;
+        EXPECT_TRUE(s.wait_until([&] {
+            status = ended_as(game);
+            return status.has_value() && (*status != -1 || shows(s, "Exit 143"));
+        })) << s.text();
+        if (status && *status != -1) {
+            EXPECT_TRUE(WIFEXITED(*status)) << *status;
+            EXPECT_EQ(WEXITSTATUS(*status), 143);
+        }
     }
 }
 
