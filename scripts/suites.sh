@@ -61,7 +61,12 @@ report() {
   for name in $failures; do
     echo
     echo "== $name failed (its whole log: build/logs/$name.log)"
-    failed_tests "$logs/$name.log"
+    if grep -q '^== summary$' "$logs/$name.log"; then
+      # A whole run of scripts/test: its own summary and failing tests.
+      sed -n '/^== summary$/,$p' "$logs/$name.log" | sed 1d
+    else
+      failed_tests "$logs/$name.log"
+    fi
   done
   [ "$failed" -eq 0 ]
 }
