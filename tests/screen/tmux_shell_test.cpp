@@ -7,9 +7,8 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -41,8 +40,14 @@ bool shows(TmuxScreen& s, const std::string& text) { return rows_with(s, text) >
 // status, from the kernel's own record), or nothing while it runs or stops.
 // Gone altogether, it was waited for.
 std::optional<int> ended_as(int pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // Read with stdio: a process waited for between the open and the read
+    // makes the read fail (ESRCH), which a stream reports by throwing.
+    std::string all;
+    if (std::FILE* stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r")) {
+        char buffer[1024];
+        all.assign(buffer, std::fread(buffer, 1, sizeof buffer, stat));
+        std::fclose(stat);
+    }
     if (all.empty()) return -1;
     std::istringstream fields(all.substr(all.rfind(')') + 2));
     std::vector<std::string> field{"pid", "comm"};
