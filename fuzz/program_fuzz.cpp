@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(ends_with(out, GAME_OVER) || ends_with(out, "*Break*"), "exit code 0 follows the game over or the break");
     else require(std::regex_search(out, END_OF_INPUT), "exit code 255 follows the end of the input, at a prompt");
     require(p.files.open_handles() == 0, "every channel is closed");
-    require(p.process.starts == 1 && p.process.restores >= 1, "the process is given back");
+    require(p.process.starts == 1 && p.process.give_backs >= 1, "the process is given back");
     require(p.keyboard.reads == 0, "redirected input never waits for a key");
     return 0;
 }

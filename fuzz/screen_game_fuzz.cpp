@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(exit_code == 0 || exit_code == HANG_UP, "the game ends by its end, the break or the hang-up");
     require(p.streams.out.empty(), "nothing goes to standard output when it is the screen");
     require(p.files.open_handles() == 0, "every channel is closed");
-    require(p.process.starts == 1 && p.process.restores >= 1, "the process is given back");
+    require(p.process.starts == 1 && p.process.give_backs >= 1, "the process is given back");
     require(p.display.given_back() && p.display.cursor_visible(), "the cursor is given back");
     const zarvell::platform::CellPosition at = p.display.cursor();
     require(at.row >= 1 && at.row <= rows && at.column >= 1 && at.column <= columns + 1, "the cursor is on the screen");
