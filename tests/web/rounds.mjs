@@ -54,14 +54,21 @@ export function typeWhileHeld() {
     ? (await navigator.locks.query()).held.some((l) => l.name === name)
     : localStorage.getItem(`zarvell lock ${name}`) !== null);
   window.typedWhileHeld = false;
+  let typed = false;
   const look = async () => {
+    if (typed) return;
     if (!await held()) {
       setTimeout(look, 1);
       return;
     }
+    typed = true;
     window.zarvell.terminal.input('1\r', true);
     window.typedWhileHeld = true;
   };
+  // The lock record's coming is an event here too: a tab in the background
+  // runs its timers late (WebKit by a second and more), and a round can be
+  // over before the next look.
+  window.addEventListener('storage', (event) => { if (event.key === `zarvell lock ${name}`) look(); });
   look();
 }
 
