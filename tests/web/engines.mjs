@@ -14,7 +14,7 @@
 // xvfb-run. ENGINES (e.g. "chromium,firefox") picks some; an engine whose
 // browser is not installed is left out with a line saying so.
 import { spawn } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { closeSync, existsSync, mkdirSync, mkdtempSync, openSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createServer } from 'node:net';
@@ -132,9 +132,10 @@ async function scriptIn(call, fn, arg) {
   const run = typeof fn === 'string' ? `(${fn})` : `(${fn})(arguments[0])`;
   const script = 'const done = arguments[arguments.length - 1];' +
     `Promise.resolve().then(() => ${run})` +
-    '.then((value) => done({ value }), (e) => done({ error: String(e && e.stack || e) }));';
+    // WebKit's stack names no message: both go back.
+    '.then((value) => done({ value }), (e) => done({ thrown: `${e}\\n${e && e.stack}` }));';
   const result = await call('POST', '/execute/async', { script, args: [arg === undefined ? null : arg] });
-  if (result.error) throw new Error(result.error);
+  if ('thrown' in result) throw new Error(`the page threw ${result.thrown}`);
   return result.value;
 }
 
@@ -151,13 +152,27 @@ async function webkit(conditions) {
   if (conditions.siteData || conditions.names) return null;
   if (!existsSync(WEBKIT_DRIVER) || !MINIBROWSER || !existsSync(XVFB_RUN)) return null;
   const port = await freePort();
-  const driver = spawn(XVFB_RUN, ['-a', '-s', '-screen 0 2000x1200x24', WEBKIT_DRIVER, `--port=${port}`], { stdio: 'ignore', detached: true });
+  // What the driver, the browser and its web processes say on stderr (a
+  // crash's last words among them), for the error of a session that ends.
+  const home = mkdtempSync(join(tmpdir(), 'zarvell-webkit-'));
+  const said = join(home, 'stderr');
+  const fd = openSync(said, 'w');
+  const driver = spawn(XVFB_RUN, ['-a', '-s', '-screen 0 2000x1200x24', WEBKIT_DRIVER, `--port=${port}`],
+                       { stdio: ['ignore', 'ignore', fd], detached: true });
+  closeSync(fd);
+  const lastWords = () => {
+    const lines = readFileSync(said, 'utf8').split('\n').filter((l) => l !== '');
+    return lines.length ? `; the browser said:\n${lines.slice(-15).join('\n')}` : '; the browser said nothing on stderr';
+  };
   const base = `http://127.0.0.1:${port}`;
   const call = async (method, path, body) => {
     const response = await fetch(base + path, { method, headers: { 'content-type': 'application/json' },
                                                 body: body === undefined ? undefined : JSON.stringify(body) });
     const { value } = await response.json();
-    if (value && value.error) throw new Error(`WebDriver ${path}: ${value.error}: ${value.message}`);
+    if (value && value.error) {
+      const gone = value.error === 'invalid session id' ? lastWords() : '';
+      throw new Error(`WebDriver ${path}: ${value.error}: ${value.message}${gone}`);
+    }
     return value;
   };
   const end = Date.now() + 20000;
@@ -196,19 +211,36 @@ async function webkit(conditions) {
         return session(method, path, body);
       };
       const evaluate = (fn, arg) => scriptIn(inTab, fn, arg);
-      // Navigates with `go` and waits until a new document has been parsed.
+      // The document in the tab: when it began, how far it is parsed, where
+      // it is; null while the tab is between documents.
       const page = () => inTab('POST', '/execute/sync', {
-        script: 'return [performance.timeOrigin, document.readyState];', args: [] }).catch(() => [null, 'loading']);
-      const newPage = async (go) => {
-        const [before] = await page();
-        await go();
+        script: 'return [performance.timeOrigin, document.readyState, location.href];', args: [] }).then(
+        ([origin, state, href]) => ({ origin, state, href }),
+        (error) => {
+          // A session that ended will not come back.
+          if (/invalid session id/.test(error.message)) throw error;
+          return null;
+        });
+      const pause = () => new Promise((resolve) => setTimeout(resolve, 20));
+      // Waits up to 30 s until `holds` of the tab's document.
+      const pageWhere = async (holds, what) => {
         const end = Date.now() + 30000;
         for (;;) {
-          const [origin, state] = await page();
-          if (origin !== before && state !== 'loading') return;
-          if (Date.now() > end) throw new Error('the page did not come');
-          await new Promise((resolve) => setTimeout(resolve, 20));
+          const now = await page();
+          if (now && holds(now)) return now;
+          if (Date.now() > end) throw new Error(`${what}${lastWords()}`);
+          await pause();
         }
+      };
+      // Navigates with `go` and waits until a new document has been parsed.
+      // The one before must be known: were it taken for the next, a reload
+      // would seem done before it began, and the test would speak to a page
+      // on its way out.
+      const newPage = async (go) => {
+        const before = await pageWhere(() => true, 'the tab has no document to leave');
+        await go();
+        await pageWhere(({ origin, state, href }) => origin !== before.origin && state !== 'loading' &&
+                        href !== 'about:blank', 'the page did not come');
       };
       // Commands in the frame the selector finds (`act` gets the call to
       // make them with), back in the tab after.
@@ -255,7 +287,10 @@ async function webkit(conditions) {
           // its hold on the storage, which stalls every other tab's.
           if ((await session('GET', '/window/handles')).length === 1) {
             await inTab('POST', '/execute/sync', { script: 'location.replace("about:blank")', args: [] });
-            while ((await inTab('GET', '/url')) !== 'about:blank') await new Promise((r) => setTimeout(r, 20));
+            // The blank document itself, not the address the window is on
+            // its way to: the next tab's goto must not take its arrival for
+            // its own page's.
+            await pageWhere(({ href, state }) => href === 'about:blank' && state === 'complete', 'the tab was not blanked');
             unused = handle;
             return;
           }
@@ -267,6 +302,7 @@ async function webkit(conditions) {
     async close() {
       await session('DELETE', '').catch(() => {});
       process.kill(-driver.pid);
+      rmSync(home, { recursive: true, force: true });
     },
   };
 }

@@ -27,6 +27,9 @@ export function inEveryEngine(define) {
           await body(tab, t);
           await assertNoPageErrors(tab);
         } finally {
+          // The player's choices are the site's, not the folder's: each test
+          // starts from none, whatever the one before did or left undone.
+          await tab.evaluate(() => localStorage.clear()).catch(() => {});
           await tab.close();
         }
       };

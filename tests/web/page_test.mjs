@@ -86,6 +86,10 @@ inEveryEngine((here) => {
     game(caseClock('round_lost'), async (tab) => {
       await type(tab, '2\r');
       await STEPS.wait(tab, 'money: $ 4998');
+      // The link to the stored file takes the place of a longer text, which
+      // moves the controls after it: a click aimed before that lands beside.
+      await until(tab, (shown) => shown, 'the link to the file is not shown',
+                  () => !document.getElementById('download').hidden);
       for (const control of ['#mute', '#reader', '#download', '#mute', '#reader']) {
         await tab.evaluate(() => document.querySelector('#keys button').focus());
         await tab.click(control);
