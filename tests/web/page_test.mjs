@@ -35,6 +35,16 @@ function countSent() {
   });
 }
 
+// Run in the page before it starts: the file link's download is cancelled,
+// its own handler still runs. What a browser does with a download is its
+// own (WebKit's MiniBrowser opens a bar that shrinks the page, moving the
+// controls while the next click is aimed at them).
+function cancelDownloads() {
+  addEventListener('DOMContentLoaded', () => {
+    document.getElementById('download').addEventListener('click', (event) => event.preventDefault());
+  });
+}
+
 const focusedElement = () => {
   const e = document.activeElement;
   return e.classList.contains('xterm-helper-textarea') ? 'terminal' : e.id || e.textContent;
@@ -103,7 +113,7 @@ inEveryEngine((here) => {
       assert.deepEqual(await tab.evaluate(() => window.sent), []);
       await breakAndPlayAgain(tab);
       assert.equal(await tab.evaluate(focusedElement), 'terminal');
-    }, [[countSent]]));
+    }, [[countSent], [cancelDownloads]]));
 
   // Each way the page can fail to start, with the words it must show.
   const LOAD_FAILURES = [
