@@ -165,16 +165,12 @@ inEveryEngine((here) => {
         await STEPS.bells(tab, String(n));
         return tab.evaluate(() => ({ tones: window.tones, flashes: window.flashes }));
       };
-      try {
-        assert.deepEqual(await bell(1), { tones: 1, flashes: 1 });
-        await tab.click('#mute');
-        assert.deepEqual(await bell(2), { tones: 1, flashes: 2 });
-        await reloadGame(tab);
-        assert.equal(await tab.evaluate(() => document.getElementById('mute').checked), true);
-        assert.deepEqual(await bell(1), { tones: 0, flashes: 1 });
-      } finally {
-        await tab.evaluate(() => localStorage.clear());
-      }
+      assert.deepEqual(await bell(1), { tones: 1, flashes: 1 });
+      await tab.click('#mute');
+      assert.deepEqual(await bell(2), { tones: 1, flashes: 2 });
+      await reloadGame(tab);
+      assert.equal(await tab.evaluate(() => document.getElementById('mute').checked), true);
+      assert.deepEqual(await bell(1), { tones: 0, flashes: 1 });
     }, [[countBellAndLock]]));
 
   test('full screen takes the keyboard lock where the browser has one', game('', async (tab, t) => {
@@ -311,19 +307,15 @@ inEveryEngine((here) => {
   test('in screen reader mode the live region says the game\'s lines one by one, its question as it waits',
     game(caseClock('round_lost'), async (tab) => {
       const said = () => [...document.querySelectorAll('#spoken p')].map((p) => p.textContent);
-      try {
-        await tab.click('#reader');
-        await type(tab, '2\r');
-        await STEPS.wait(tab, 'money: $ 4998');
-        const lines = await until(tab, (l) => l[l.length - 1] === ASK, 'the question was not said', said);
-        assert.deepEqual(lines.slice(-8), ['2', 'winning numbers!: 12  7  99  0  45', 'match 3 # 1 |||numbers: 7  12  45  5  6',
-                                           'winning numbers!: 12  7  99  0  45', 'sorry you lose!!', 'zarvell',
-                                           'money: $ 4998', ASK]);
-        // The terminal's own region, whose lines run together, says nothing.
-        assert.equal(await tab.evaluate(() => getComputedStyle(document.querySelector('.live-region')).display), 'none');
-      } finally {
-        await tab.evaluate(() => localStorage.clear());
-      }
+      await tab.click('#reader');
+      await type(tab, '2\r');
+      await STEPS.wait(tab, 'money: $ 4998');
+      const lines = await until(tab, (l) => l[l.length - 1] === ASK, 'the question was not said', said);
+      assert.deepEqual(lines.slice(-8), ['2', 'winning numbers!: 12  7  99  0  45', 'match 3 # 1 |||numbers: 7  12  45  5  6',
+                                         'winning numbers!: 12  7  99  0  45', 'sorry you lose!!', 'zarvell',
+                                         'money: $ 4998', ASK]);
+      // The terminal's own region, whose lines run together, says nothing.
+      assert.equal(await tab.evaluate(() => getComputedStyle(document.querySelector('.live-region')).display), 'none');
     }));
 
   // The ends in words, as the page says them below the terminal. The text
