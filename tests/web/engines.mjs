@@ -211,12 +211,11 @@ async function webkit(conditions) {
         return session(method, path, body);
       };
       const evaluate = (fn, arg) => scriptIn(inTab, fn, arg);
-      // The document in the tab: whether it bears `mark`, how far it is
-      // parsed, where it is; null while the tab is between documents.
-      const page = (mark = null) => inTab('POST', '/execute/sync', {
-        script: 'return [document.zarvellMark === arguments[0], document.readyState, location.href];',
-        args: [mark] }).then(
-        ([marked, state, href]) => ({ marked, state, href }),
+      // The document in the tab: whether it is one being left, how far it
+      // is parsed, where it is; null while the tab is between documents.
+      const page = () => inTab('POST', '/execute/sync', {
+        script: 'return [document.zarvellLeft === true, document.readyState, location.href];', args: [] }).then(
+        ([left, state, href]) => ({ left, state, href }),
         (error) => {
           // A session that ended will not come back.
           if (/invalid session id/.test(error.message)) throw error;
@@ -224,28 +223,25 @@ async function webkit(conditions) {
         });
       const pause = () => new Promise((resolve) => setTimeout(resolve, 20));
       // Waits up to 30 s until `holds` of the tab's document.
-      const pageWhere = async (holds, what, mark) => {
+      const pageWhere = async (holds, what) => {
         const end = Date.now() + 30000;
         for (;;) {
-          const now = await page(mark);
+          const now = await page();
           if (now && holds(now)) return now;
           if (Date.now() > end) throw new Error(`${what}${lastWords()}`);
           await pause();
         }
       };
-      let marks = 0;
       // Navigates with `go` and waits until a new document has been parsed.
       // The one it leaves is marked first, to be told from the next by that
       // alone: WebKit's timeOrigin differs a millisecond from one reading to
       // the next, which made a reload seem done before it began.
       const newPage = async (go) => {
-        marks += 1;
-        const mark = `left ${marks}`;
-        await pageWhere(() => true, 'the tab has no document to leave', mark);
-        await inTab('POST', '/execute/sync', { script: 'document.zarvellMark = arguments[0];', args: [mark] });
+        await pageWhere(() => true, 'the tab has no document to leave');
+        await inTab('POST', '/execute/sync', { script: 'document.zarvellLeft = true;', args: [] });
         await go();
-        await pageWhere(({ marked, state, href }) => !marked && state !== 'loading' && href !== 'about:blank',
-                        'the page did not come', mark);
+        await pageWhere(({ left, state, href }) => !left && state !== 'loading' && href !== 'about:blank',
+                        'the page did not come');
       };
       // Commands in the frame the selector finds (`act` gets the call to
       // make them with), back in the tab after.
